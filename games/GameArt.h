@@ -4,11 +4,31 @@
 // the slide scene and the six frames of the sliding figure) in memory, and the installation
 // generator writes the pictures looked up as files (BMPS\PIRATE1..8.BMP, BMPS\SP0..SPB.BMP).
 // Every picture has a plain white background, which the window shows as transparent.
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <vector>
 
 namespace gameart {
+
+// The games' colours, one name each, for the pictures and the window alike. The pictures keep
+// to a few flat colours (never more than sixteen).
+namespace colour {
+inline const QColor kBlack(0, 0, 0);
+inline const QColor kWhite(255, 255, 255);
+inline const QColor kGrey(128, 128, 128);
+inline const QColor kLightGrey(192, 192, 192);
+inline const QColor kLightRed(255, 0, 0);
+inline const QColor kGreen(0, 192, 0);  // the grass
+inline const QColor kLightGreen(0, 255, 0);
+inline const QColor kBlue(0, 0, 160);
+inline const QColor kLightBlue(64, 64, 255);
+inline const QColor kYellow(255, 255, 0);
+inline const QColor kBrown(128, 64, 0);
+inline const QColor kSkin(255, 200, 150);
+inline const QColor kOrange(255, 128, 0);
+inline const QColor kSky(200, 232, 255);  // behind the pictures
+}  // namespace colour
 
 // The colour shown as transparent.
 QRgb background();
