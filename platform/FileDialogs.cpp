@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDialog>
 
-#include "platform/ModalFocus.h"
 
 namespace {
 
@@ -29,7 +28,6 @@ public:
 
 private:
     static std::optional<QString> run(const FileDialogRequest& r, QFileDialog::AcceptMode mode) {
-        const ModalFocus giveBack;
         QFileDialog dialog(QApplication::activeWindow());
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/X11.h"
+
 namespace screen {
 namespace {
 
@@ -112,6 +114,13 @@ QString courierFamily() {
         return f;
     const QString mono = fontFamilyFor(QStringLiteral("Liberation Mono"));
     return mono.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family() : mono;
+}
+
+bool windowManagerRuns() {
+    if (x11::available())
+        return x11::windowManagerRuns();
+    const QString platform = QGuiApplication::platformName();
+    return !(platform == u"offscreen" || platform == u"minimal" || platform == u"linuxfb" || platform.startsWith(u"eglfs"));
 }
 
 void setOverride(int widthPx, int heightPx, int dpi, int depth) {

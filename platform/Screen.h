@@ -24,6 +24,10 @@ QString arialFamily();
 // The same for "Courier New": its stand-in, else Liberation Mono, else the system's fixed font.
 QString courierFamily();
 
+// A window manager places the program's windows and hands out the keys. There is none on an X
+// server without one, nor on the screens without windows of their own (the tests' offscreen).
+bool windowManagerRuns();
+
 // Tests fix the screen: size in pixels, DPI, depth; 0 clears the override.
 void setOverride(int widthPx, int heightPx, int dpi = 96, int depth = 24);
 void clearOverride();

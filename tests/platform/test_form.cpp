@@ -301,7 +301,8 @@ TEST_F(FormTest, ModalShowReturnsWhenTheFormIsHidden) {
 }
 
 // Every kind of modal window, once closed, leaves the keys with the window that opened it, on
-// the control that had them. Offscreen, as without a window manager, nobody else gives them back.
+// the control that had them, which shows its mark. Offscreen, as without a window manager,
+// nobody else gives them back.
 TEST_F(FormTest, AModalWindowGivesTheFocusBackToTheWindowThatOpenedIt) {
     QPointer<Form> opener = new Form(QStringLiteral("frmOpener"));
     auto* layout = new QVBoxLayout(opener);
@@ -313,6 +314,8 @@ TEST_F(FormTest, AModalWindowGivesTheFocusBackToTheWindowThatOpenedIt) {
     opener->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(opener));
     second->setFocus();
+    opener->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    const QImage unmarked = second->grab().toImage();
     struct Case {
         const char* name;
         std::function<void()> open;
@@ -330,19 +333,22 @@ TEST_F(FormTest, AModalWindowGivesTheFocusBackToTheWindowThatOpenedIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Closed as its close box closes it, once it is up.
+        opener->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        // Closed as its close box closes it, once it is up and has the keys.
         QTimer closer;
         closer.setInterval(10);
         QObject::connect(&closer, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget())
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal == QApplication::activeWindow())
                 modal->close();
         });
         closer.start();
         c.open();
         closer.stop();
-        settle();
-        EXPECT_EQ(QApplication::activeWindow(), opener.data());
-        EXPECT_EQ(QApplication::focusWidget(), second);
+        // On an X server the keys come back once the server has said where they went.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == opener && second->hasFocus(); }, 2000))
+            << "the keys are not back on the opener's control";
+        EXPECT_NE(second->grab().toImage(), unmarked) << "no focus mark";
     }
     opener->Unload();
 }

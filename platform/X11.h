@@ -1,0 +1,30 @@
+#pragma once
+// What the program asks the X server itself, where Qt has no word for it: whether a window
+// manager runs, which window has the keys, the order of the windows on the screen. On any other
+// platform there is no X server to ask: available() is false and the rest answer nothing.
+#include <QList>
+#include <cstdint>
+
+struct xcb_connection_t;
+
+namespace x11 {
+
+using Window = std::uint32_t;
+
+// The program's windows are on an X server.
+bool available();
+// A window manager manages the screen's windows (it owns the screen's manager selection, or
+// names a live window of its own on the root window).
+bool windowManagerRuns();
+// The window the server gives the keys to; 0 when nobody has them (no focus, or the focus is
+// the root window or follows the pointer).
+Window inputFocus();
+// The windows straight below the root, bottom first: without a window manager, every
+// top-level window of every program, in the order they lie on the screen.
+QList<Window> stackingOrder();
+
+// The same questions over a connection of another client's, to the screen of that number.
+bool windowManagerRuns(xcb_connection_t* c, int screen);
+Window inputFocus(xcb_connection_t* c, int screen);
+
+}  // namespace x11

@@ -1,0 +1,191 @@
+// The programs on a real X server, with and without a window manager: who has the keys, pressed
+// on the server's keyboard as a person presses them.
+// The whole program runs on a virtual X server of its own (tests/CMakeLists.txt).
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+#include <unistd.h>
+
+#include "StartupFixture.h"
+#include "support/JournalFile.h"
+#include "support/StartedGlobals.h"
+#include "support/XDisplay.h"
+
+using testsupport::WindowManager;
+using testsupport::XDisplay;
+
+namespace {
+
+// The sample installation for a real program to use and change: the records and stories
+// copied, the books, word lists, pictures and sounds linked; the data folder its own.
+void copySampleInstallation(testsupport::SettingsFolder& to) {
+    const QDir from(testsupport::sampleInstallation());
+    QDirIterator it(from.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString relative = from.relativeFilePath(source);
+        const QString target = to.dir.file(relative);
+        const bool readOnly = relative.contains(u'/') && !relative.startsWith(QStringLiteral("TEXT/"));
+        if (QFileInfo(source).isExecutable() && !relative.contains(u'/'))
+            continue;  // the programs come through RealProgram
+        const bool linked =
+            readOnly && ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+        if (!linked) {
+            ASSERT_TRUE(QFile::copy(source, target)) << relative.toStdString();
+        }
+    }
+    to.global = to.storedGlobal();
+    to.global.DataFolder.setText(QString());
+    to.writeGlobal();
+}
+
+// A real program on the test's X server, started in a copy of the sample installation.
+class OnX11 : public ::testing::Test, protected testsupport::RealProgram {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.connected()) << "no X server: these tests run under xvfb-run";
+        ASSERT_TRUE(testsupport::sampleInstallationIsBuilt());
+        copySampleInstallation(inst);
+    }
+    void TearDown() override { endProgram(); }
+
+    void start(const QString& name) {
+        placeProgram(name, inst.path());
+        QProcessEnvironment env = program.processEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(env);
+        program.start();
+        ASSERT_TRUE(program.waitForStarted(10000));
+    }
+    // The reading program at its main menu, the name asked at its start answered by keys.
+    void startKestrowToTheMenu() {
+        start(QStringLiteral("Kestrow"));
+        ASSERT_TRUE(x.waitForFocus(QStringLiteral("What is your name?"))) << x.focusTitle().toStdString();
+        x.press(Qt::Key_Down);
+        x.press(Qt::Key_Return);
+        ASSERT_TRUE(waitForLine(QStringLiteral("show\tfrmMenu"), 20000)) << journal().toStdString();
+        ASSERT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Menu"))) << x.focusTitle().toStdString();
+    }
+    QString journal() const { return journalLines().join(u'\n'); }
+    // A key that makes the program journal a line, the line.
+    ::testing::AssertionResult answers(const QString& line) {
+        if (waitForLine(line, 10000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no " << line.toStdString() << "; the keys are with \""
+                                             << x.focusTitle().toStdString() << "\"\n"
+                                             << journal().toStdString();
+    }
+
+    XDisplay x;
+    testsupport::SettingsFolder inst;
+};
+
+class WithoutAWindowManager : public OnX11 {
+protected:
+    void SetUp() override {
+        OnX11::SetUp();
+        ASSERT_FALSE(x.windowManagerRuns());
+    }
+};
+
+}  // namespace
+
+// The teacher's word square opens with a notice that no window of the program opened: once it
+// is closed, the square has the keys.
+TEST_F(WithoutAWindowManager, TheSquaresStartNoticeLeavesTheKeysWithTheSquare) {
+    start(QStringLiteral("kestsqrt"));
+    ASSERT_TRUE(x.waitForFocus(QStringLiteral("Tavlorin generator"))) << x.focusTitle().toStdString();
+    x.press(Qt::Key_Return);
+    ASSERT_TRUE(answers(QStringLiteral("msgbox\tTavlorin generator")));
+    EXPECT_TRUE(x.waitForFocus(QStringLiteral("Tavlorin Generator - ["))) << x.focusTitle().toStdString();
+    // File > Open, the first item of the menu its access key opens, asks for a word list.
+    x.press(Qt::Key_F, Qt::AltModifier);
+    x.press(Qt::Key_Return);
+    EXPECT_TRUE(answers(QStringLiteral("show\tfrmGetfile")));
+}
+
+// A modal window opened straight after another one closed (a name refused after the input box),
+// then closed: its opener has the keys, access keys and menus included.
+TEST_F(WithoutAWindowManager, ARefusalAfterTheInputBoxLeavesTheKeysWithItsOpener) {
+    startKestrowToTheMenu();
+    x.press(Qt::Key_O, Qt::AltModifier);  // Teacher options: no password is set
+    ASSERT_TRUE(answers(QStringLiteral("show\tfrmOption")));
+    x.press(Qt::Key_U, Qt::AltModifier);
+    ASSERT_TRUE(answers(QStringLiteral("show\tfrmUsers")));
+    // Add: past the two options and the list.
+    for (int i = 0; i < 4; ++i)
+        x.press(Qt::Key_Tab);
+    x.press(Qt::Key_Space);
+    ASSERT_TRUE(x.waitForFocus(QStringLiteral("New user"))) << x.focusTitle().toStdString();
+    x.type(QStringLiteral("Ann"));
+    x.press(Qt::Key_Return);
+    ASSERT_TRUE(answers(QStringLiteral("inputbox\tNew user")));
+    ASSERT_TRUE(x.waitForFocus(QStringLiteral("Illegal name"))) << x.focusTitle().toStdString();
+    x.press(Qt::Key_Return);
+    ASSERT_TRUE(answers(QStringLiteral("msgbox\tIllegal name")));
+    EXPECT_TRUE(x.waitForFocus(QStringLiteral("Kestrow"))) << x.focusTitle().toStdString();
+    // File > Exit, the first item that can be chosen there.
+    x.press(Qt::Key_F, Qt::AltModifier);
+    x.press(Qt::Key_Return);
+    EXPECT_TRUE(answers(QStringLiteral("exit\t0")));
+}
+
+// The same over the file dialog: Save As over a story that is there, No, Escape.
+TEST_F(WithoutAWindowManager, SaveAsRefusedOverAStoryLeavesTheKeysWithTheBook) {
+    inst.dir.write(QStringLiteral("TEXT/MINE.TXT"), "\"Pip@s story\"\r\n");
+    startKestrowToTheMenu();
+    x.press(Qt::Key_W, Qt::AltModifier);
+    ASSERT_TRUE(answers(QStringLiteral("show\tfrmBook")));
+    ASSERT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Writing"))) << x.focusTitle().toStdString();
+    x.press(Qt::Key_F, Qt::AltModifier);
+    x.press(Qt::Key_A);
+    ASSERT_TRUE(x.waitForFocus(QStringLiteral("Save As"))) << x.focusTitle().toStdString();
+    const auto dialog = x.focusWindow();
+    x.type(QStringLiteral("MINE"));
+    x.press(Qt::Key_Return);
+    // The question whether to replace it, titled as the dialog is; after No, the dialog again.
+    const auto keysLeave = [this](std::uint32_t from) {
+        return QTest::qWaitFor([&] { return x.focusWindow() != 0 && x.focusWindow() != from; }, 10000);
+    };
+    ASSERT_TRUE(keysLeave(dialog)) << x.focusTitle().toStdString();
+    const auto question = x.focusWindow();
+    x.press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(keysLeave(question)) << x.focusTitle().toStdString();
+    ASSERT_EQ(x.focusTitle(), QStringLiteral("Save As"));
+    x.press(Qt::Key_Escape);
+    EXPECT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Writing"))) << x.focusTitle().toStdString();
+    x.press(Qt::Key_F, Qt::AltModifier);
+    x.press(Qt::Key_M);
+    EXPECT_TRUE(answers(QStringLiteral("show\tfrmMenu\t")));
+    EXPECT_EQ(inst.dir.read(QStringLiteral("TEXT/MINE.TXT")), QByteArray("\"Pip@s story\"\r\n"));
+}
+
+// The help window closed with Escape gives the keys back to the program's window.
+TEST_F(WithoutAWindowManager, ClosingTheHelpWindowLeavesTheKeysWithTheMenu) {
+    startKestrowToTheMenu();
+    x.press(Qt::Key_F1);
+    ASSERT_TRUE(answers(QStringLiteral("help\t")));
+    ASSERT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Readers - Help"))) << x.focusTitle().toStdString();
+    x.press(Qt::Key_Escape);
+    EXPECT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Menu"))) << x.focusTitle().toStdString();
+    x.press(Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(answers(QStringLiteral("show\tfrmBook")));
+}
+
+// With a window manager the program never takes the keys by itself: a teacher who turns to
+// another program keeps the keys there.
+TEST_F(OnX11, UnderAWindowManagerAnotherProgramKeepsTheKeys) {
+    WindowManager wm;
+    ASSERT_TRUE(wm.start(x));
+    inst.global.UserNameFlags = 0;  // straight to the menu
+    inst.writeGlobal();
+    start(QStringLiteral("Kestrow"));
+    ASSERT_TRUE(waitForLine(QStringLiteral("show\tfrmMenu"), 20000)) << journal().toStdString();
+    ASSERT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Menu"))) << x.focusTitle().toStdString();
+    const auto other = x.openOtherWindow(QStringLiteral("Another program"));
+    x.activate(other);
+    ASSERT_TRUE(x.waitForFocus(QStringLiteral("Another program"))) << x.focusTitle().toStdString();
+    QTest::qWait(1000);
+    EXPECT_EQ(x.focusTitle(), QStringLiteral("Another program"));
+}

@@ -1,0 +1,225 @@
+#include "support/XDisplay.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include "platform/X11.h"
+
+namespace testsupport {
+namespace {
+
+template <class Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+int gScreen = 0;
+
+// X keysyms of the keys the tests press.
+std::uint32_t keysymOf(Qt::Key key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 'a' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return 0xffbe + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Return: return 0xff0d;
+    case Qt::Key_Escape: return 0xff1b;
+    case Qt::Key_Tab: return 0xff09;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_Left: return 0xff51;
+    case Qt::Key_Up: return 0xff52;
+    case Qt::Key_Right: return 0xff53;
+    case Qt::Key_Down: return 0xff54;
+    default: return 0;
+    }
+}
+
+constexpr std::uint32_t kShiftL = 0xffe1;
+constexpr std::uint32_t kControlL = 0xffe3;
+constexpr std::uint32_t kAltL = 0xffe9;
+
+QByteArray property(xcb_connection_t* c, xcb_window_t w, const char* name, xcb_atom_t type) {
+    Owned<xcb_intern_atom_reply_t> a(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(qstrlen(name)), name), nullptr), &std::free);
+    if (!a || a->atom == XCB_NONE)
+        return {};
+    Owned<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, a->atom, type, 0, 1024), nullptr), &std::free);
+    if (!r || r->format != 8)
+        return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())),
+                      xcb_get_property_value_length(r.get()));
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    Owned<xcb_intern_atom_reply_t> a(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr), &std::free);
+    return a ? a->atom : XCB_NONE;
+}
+
+}  // namespace
+
+XDisplay::XDisplay() {
+    c_ = xcb_connect(nullptr, &gScreen);
+    if (xcb_connection_has_error(c_)) {
+        xcb_disconnect(c_);
+        c_ = nullptr;
+        return;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
+    for (int n = gScreen; n > 0 && it.rem > 1; --n)
+        xcb_screen_next(&it);
+    root_ = it.data->root;
+    visual_ = it.data->root_visual;
+    white_ = it.data->white_pixel;
+}
+
+XDisplay::~XDisplay() {
+    if (c_)
+        xcb_disconnect(c_);
+}
+
+std::uint8_t XDisplay::keycodeOf(std::uint32_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(c_);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    Owned<xcb_get_keyboard_mapping_reply_t> map(
+        xcb_get_keyboard_mapping_reply(c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, uint8_t(count)), nullptr),
+        &std::free);
+    if (!map)
+        return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    const int per = map->keysyms_per_keycode;
+    for (int i = 0; i < count; ++i)
+        if (syms[i * per] == keysym)
+            return uint8_t(setup->min_keycode + i);
+    return 0;
+}
+
+void XDisplay::fake(std::uint8_t type, std::uint8_t keycode) {
+    xcb_test_fake_input(c_, type, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+}
+
+void XDisplay::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    if (!c_)
+        return;
+    const std::uint8_t code = keycodeOf(keysymOf(key));
+    if (code == 0) {
+        ADD_FAILURE() << "no key for " << int(key) << " on this keyboard";
+        return;
+    }
+    std::vector<std::uint8_t> held;
+    if (modifiers & Qt::ShiftModifier)
+        held.push_back(keycodeOf(kShiftL));
+    if (modifiers & Qt::ControlModifier)
+        held.push_back(keycodeOf(kControlL));
+    if (modifiers & Qt::AltModifier)
+        held.push_back(keycodeOf(kAltL));
+    for (std::uint8_t m : held)
+        fake(XCB_KEY_PRESS, m);
+    fake(XCB_KEY_PRESS, code);
+    fake(XCB_KEY_RELEASE, code);
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        fake(XCB_KEY_RELEASE, *it);
+    // Done once the server has taken them; the window they went to hears them in its own time.
+    Owned<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr),
+                                            &std::free);
+}
+
+void XDisplay::type(const QString& text) {
+    for (const QChar ch : text) {
+        const QChar lower = ch.toLower();
+        Qt::Key key = Qt::Key_unknown;
+        if (lower >= u'a' && lower <= u'z')
+            key = Qt::Key(Qt::Key_A + (lower.unicode() - u'a'));
+        else if (ch >= u'0' && ch <= u'9')
+            key = Qt::Key(Qt::Key_0 + (ch.unicode() - u'0'));
+        if (key == Qt::Key_unknown) {
+            ADD_FAILURE() << "cannot type " << QString(ch).toStdString();
+            continue;
+        }
+        press(key, ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+}
+
+std::uint32_t XDisplay::focusWindow() { return c_ ? x11::inputFocus(c_, gScreen) : 0; }
+
+QString XDisplay::focusTitle() {
+    // The window with the keys, or the nearest of its parents that has a title.
+    for (xcb_window_t w = focusWindow(); w != XCB_NONE && w != root_;) {
+        const QByteArray utf8 = property(c_, w, "_NET_WM_NAME", atom(c_, "UTF8_STRING"));
+        if (!utf8.isEmpty())
+            return QString::fromUtf8(utf8);
+        const QByteArray latin1 = property(c_, w, "WM_NAME", XCB_ATOM_STRING);
+        if (!latin1.isEmpty())
+            return QString::fromLatin1(latin1);
+        Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr), &std::free);
+        w = tree ? tree->parent : XCB_NONE;
+    }
+    return {};
+}
+
+bool XDisplay::waitForFocus(const QString& prefix, int ms) {
+    return QTest::qWaitFor([&] { return focusTitle().startsWith(prefix); }, ms);
+}
+
+std::uint32_t XDisplay::openOtherWindow(const QString& title) {
+    const xcb_window_t w = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 50, 50, 300, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      visual_, XCB_CW_BACK_PIXEL, &white_);
+    const QByteArray name = title.toUtf8();
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, uint32_t(name.size()),
+                        name.constData());
+    xcb_map_window(c_, w);
+    xcb_flush(c_);
+    return w;
+}
+
+void XDisplay::activate(std::uint32_t window) {
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = atom(c_, "_NET_ACTIVE_WINDOW");
+    e.data.data32[0] = 2;  // asked for by the user, through a pager
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c_);
+}
+
+bool XDisplay::windowManagerRuns() { return c_ && x11::windowManagerRuns(c_, gScreen); }
+
+WindowManager::~WindowManager() {
+    if (wm_.state() == QProcess::NotRunning)
+        return;
+    wm_.terminate();
+    if (!wm_.waitForFinished(5000)) {
+        wm_.kill();
+        wm_.waitForFinished(5000);
+    }
+}
+
+bool WindowManager::start(XDisplay& x) {
+    wm_.setProgram(QStringLiteral("openbox"));
+    wm_.setArguments({QStringLiteral("--sm-disable")});
+    wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    wm_.setStandardOutputFile(QProcess::nullDevice());
+    wm_.start();
+    if (!wm_.waitForStarted(5000))
+        return false;
+    if (!QTest::qWaitFor([&] { return x.windowManagerRuns(); }, 10000))
+        return false;
+    // Clients read what it supports from the root window once it has said so: a window mapped
+    // before a client has heard of it is mapped as without one.
+    QTest::qWait(500);
+    return true;
+}
+
+}  // namespace testsupport

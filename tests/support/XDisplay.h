@@ -1,0 +1,63 @@
+#pragma once
+// The X server a test runs on ($DISPLAY), used from outside the program as a person uses it: keys
+// pressed on its keyboard go to whichever window the server gives them to, as real keys do. Also
+// a window of another program, and a window manager to start and stop.
+#include <QProcess>
+#include <QString>
+#include <Qt>
+#include <cstdint>
+
+struct xcb_connection_t;
+
+namespace testsupport {
+
+class XDisplay {
+public:
+    XDisplay();  // connects to $DISPLAY
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool connected() const { return c_ != nullptr; }
+
+    // The key pressed and released with the modifiers held down meanwhile. Letters, digits,
+    // Return, Escape, Tab, Space, the arrows and F1 to F12.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Letters and digits typed one key at a time (capitals with Shift).
+    void type(const QString& text);
+
+    // The window that has the keys, 0 when none has them; and its title, empty when none has them.
+    std::uint32_t focusWindow();
+    QString focusTitle();
+    // Waits until the window with the keys has a title that starts with prefix.
+    bool waitForFocus(const QString& prefix, int ms = 10000);
+
+    // A window of another program, with its title, shown; and the keys given to it through the
+    // window manager, as a click on it would.
+    std::uint32_t openOtherWindow(const QString& title);
+    void activate(std::uint32_t window);
+
+    bool windowManagerRuns();
+
+private:
+    std::uint8_t keycodeOf(std::uint32_t keysym);
+    void fake(std::uint8_t type, std::uint8_t keycode);
+
+    xcb_connection_t* c_ = nullptr;
+    std::uint32_t root_ = 0;
+    std::uint32_t visual_ = 0;
+    std::uint32_t white_ = 0;
+};
+
+// A window manager on the test's X server, from start() until the object goes.
+class WindowManager {
+public:
+    ~WindowManager();
+    // False when it could not be started or did not take the screen within the time.
+    bool start(XDisplay& x);
+
+private:
+    QProcess wm_;
+};
+
+}  // namespace testsupport
