@@ -161,9 +161,11 @@ void frmKest::firstActivation() {
     }
     if (!(windowState() & Qt::WindowMaximized))
         setWindowState(windowState() | Qt::WindowMaximized);
-    // With no window manager nobody maximises a window: fill the screen ourselves. Where a
-    // window manager refuses, the frame keeps its size and the scale follows it.
-    if (QGuiApplication::platformName() == u"xcb") {
+    // On an X server with no window manager nobody maximises a window: fill the screen
+    // ourselves. Where one runs, maximising is its business, and it may not have done it yet: a
+    // size of ours now would undo it. Where it refuses, the frame keeps its size and the scale
+    // follows it.
+    if (QGuiApplication::platformName() == u"xcb" && !screen::windowManagerRuns()) {
         if (QScreen* s = screen()) {
             const QRect avail = s->availableGeometry();
             if (frameGeometry().width() < avail.width() && frameGeometry().height() < avail.height())

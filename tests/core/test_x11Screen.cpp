@@ -1,13 +1,15 @@
 // The programs on a real X server, with and without a window manager: who has the keys, pressed
-// on the server's keyboard as a person presses them.
+// on the server's keyboard as a person presses them, and the frame maximised at every start.
 // The whole program runs on a virtual X server of its own (tests/CMakeLists.txt).
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScreen>
 #include <QTest>
 #include <unistd.h>
 
 #include "StartupFixture.h"
+#include "core/Catalogue.h"
 #include "support/JournalFile.h"
 #include "support/StartedGlobals.h"
 #include "support/XDisplay.h"
@@ -188,4 +190,38 @@ TEST_F(OnX11, UnderAWindowManagerAnotherProgramKeepsTheKeys) {
     ASSERT_TRUE(x.waitForFocus(QStringLiteral("Another program"))) << x.focusTitle().toStdString();
     QTest::qWait(1000);
     EXPECT_EQ(x.focusTitle(), QStringLiteral("Another program"));
+}
+
+// The frame asks to be maximised as it is shown, and its first activation can come before the
+// window manager has done it: a size the activation gave the frame then would undo it (one
+// start in ten came up at the restored size).
+class FrameOnX11 : public testsupport::WindowTest {};
+
+TEST_F(FrameOnX11, AWindowManagerMaximisesTheFrameWhateverItsFirstActivationFinds) {
+    XDisplay x;
+    ASSERT_TRUE(x.connected()) << "no X server: these tests run under xvfb-run";
+    WindowManager wm;
+    ASSERT_TRUE(wm.start(x));
+    startuptest::Installation inst;
+    inst.global.UserNameFlags = 0;
+    inst.global.SpeechDisabled = -1;
+    inst.global.TrackingOn = 0;
+    inst.writeGlobal();
+    SetStartupArguments(inst.path(), QString());
+    SetStartupGlobals();
+    LoadGlobalSettings();
+    BuildBookCatalogue({QStringLiteral("ONE.DAT")});
+    registry::setMainMenuOpener([] {});
+    auto* frame = new frmKest;
+    frame->Show();
+    const QRect shown = frame->geometry();
+    // The posted first activation, before any answer of the window manager's is read.
+    QCoreApplication::sendPostedEvents(frame, QEvent::MetaCall);
+    ASSERT_EQ(gShellReady, -1);
+    EXPECT_EQ(frame->geometry(), shown) << "the first activation sized a frame that the window manager maximises";
+    const QRect screen = frame->screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->isMaximized() && frame->frameGeometry() == screen; }, 5000))
+        << "state " << int(frame->windowState()) << ", frame at " << frame->frameGeometry().x() << ','
+        << frame->frameGeometry().y() << ' ' << frame->frameGeometry().width() << 'x'
+        << frame->frameGeometry().height();
 }
