@@ -212,7 +212,7 @@ TEST_F(LogTest, ALogTooLongToWriteStaysOnScreen) {
     frmLog* l = openLog();
     l->txtlog->setPlainText(logview::toBox(kLog) + QString(33000, u'x'));
     boxes.answer(mb::OK);
-    l->optDisable->click();
+    click(l->optDisable);
     click(l->cmdOK);
     ASSERT_EQ(boxes.msgBoxes().size(), 1u);
     EXPECT_EQ(boxes.msgBoxes()[0].title, QStringLiteral("Can't write"));
@@ -222,6 +222,11 @@ TEST_F(LogTest, ALogTooLongToWriteStaysOnScreen) {
     EXPECT_EQ(storedLog(), kLog);
     EXPECT_EQ(storedGlobal().TrackingOn, 0) << "untouched: as the fixture wrote it";
     EXPECT_EQ(GlobalSettings.TrackingOn, 1);
+    // Tracking is still switched off on screen, which hides the log and its menus: the teacher
+    // switches it back on to see the edits again and undo them.
+    EXPECT_FALSE(headingsEnabled(l));
+    click(l->optEnable);
+    EXPECT_TRUE(l->txtlog->isVisible());
     choose(l->mnuRestore);
     EXPECT_EQ(l->logText(), kLog) << "undo still goes back to the log as loaded";
 }
