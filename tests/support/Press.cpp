@@ -22,6 +22,29 @@ bool usable(bool visible, bool enabled, const QString& what, const std::source_l
 
 QString nameOf(const QWidget* w) { return QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName(); }
 
+// The menu the action stands in; nullptr on the menu bar or in no menu.
+QMenu* menuHolding(const QAction* action) {
+    for (QObject* o : action->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o))
+            return m;
+    return nullptr;
+}
+
+// Fails the test at the caller's line unless a person could reach the action: the action itself
+// and the title of every menu opened on the way to it, up to the menu bar, shown and enabled (a
+// menu disabled as a widget has its title disabled with it).
+bool reachable(const QAction* action, const std::source_location& where) {
+    if (!usable(action->isVisible(), action->isEnabled(), action->text(), where))
+        return false;
+    for (const QMenu* m = menuHolding(action); m; m = menuHolding(m->menuAction())) {
+        const QAction* title = m->menuAction();
+        if (!usable(title->isVisible(), title->isEnabled(),
+                    QStringLiteral("menu %1 (on the way to %2)").arg(title->text(), action->text()), where))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void click(QWidget* control, std::source_location where) {
@@ -50,8 +73,8 @@ void choose(QAction* item, std::source_location where) {
         ADD_FAILURE_AT(where.file_name(), int(where.line())) << "no item";
         return;
     }
-    usable(item->isVisible(), item->isEnabled(), item->text(), where);
-    item->trigger();
+    if (reachable(item, where))
+        item->trigger();
 }
 
 void pullDown(QMenu* menu, std::source_location where) {
@@ -59,7 +82,8 @@ void pullDown(QMenu* menu, std::source_location where) {
         ADD_FAILURE_AT(where.file_name(), int(where.line())) << "no menu";
         return;
     }
-    usable(menu->menuAction()->isVisible(), menu->menuAction()->isEnabled(), menu->title(), where);
+    if (!reachable(menu->menuAction(), where))
+        return;
     menu->popup(QPoint(0, 0));
     menu->hide();
 }
