@@ -39,14 +39,14 @@ Check checkNewName(const QStringList& names, const QString& name) {
     if (!letters.isEmpty())
         return {Refusal::CannotStore, QString(), letters};
     if (notPermitted(name))
-        return {Refusal::NotPermitted, QString()};
+        return {Refusal::NotPermitted, QString(), QString()};
     const QString key = FileKey(name);
     const int count = countOf(names);
     for (int i = 1; i <= count; ++i) {
         if (FileKey(names.at(i)) != key)
             continue;
         const bool same = lang::UCase(lang::Trim(name)) == lang::UCase(lang::Trim(names.at(i)));
-        return {same ? Refusal::Exists : Refusal::Muddled, names.at(i)};
+        return {same ? Refusal::Exists : Refusal::Muddled, names.at(i), QString()};
     }
     return {};
 }
