@@ -1,6 +1,5 @@
 #include "core/frmWarning.h"
 
-#include <QCheckBox>
 #include <QPalette>
 #include <QPushButton>
 #include <cmath>
@@ -34,14 +33,14 @@ frmWarning::frmWarning() : Form(QStringLiteral("frmWarning")) {
 
     Label1 = new Label(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Check3D1 = new QCheckBox(QStringLiteral("  Omit this warning in future."), this);
+    Check3D1 = new CheckBox(QStringLiteral("  Omit this warning in future."), this);
     Check3D1->setObjectName(QStringLiteral("Check3D1"));
     Command1 = new QPushButton(QStringLiteral("Yes - proceed"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("No - quit"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
 
-    connect(Check3D1, &QCheckBox::clicked, this, [this](bool on) { Check3D1_Click(on ? -1 : 0); });
+    on(Check3D1, &frmWarning::Check3D1_Click);
     on(Command1, &frmWarning::Command1_Click);
     on(Command2, &frmWarning::Command2_Click);
 }

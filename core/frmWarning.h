@@ -4,8 +4,8 @@
 // which is stored in GLOBSET.DAT) or quits at once, without the session being logged.
 #include "platform/Form.h"
 
+class CheckBox;
 class Label;
-class QCheckBox;
 class QPushButton;
 
 class frmWarning : public Form {
@@ -14,7 +14,7 @@ public:
     frmWarning();
 
     Label* Label1 = nullptr;
-    QCheckBox* Check3D1 = nullptr;
+    CheckBox* Check3D1 = nullptr;
     QPushButton* Command1 = nullptr;  // "Yes - proceed"
     QPushButton* Command2 = nullptr;  // "No - quit"
 

@@ -68,25 +68,24 @@ TEST_F(Dialog, FontWarningText) {
 TEST_F(Dialog, TickedWarningIsStoredOnProceed) {
     struct Case {
         const char* kind;
-        QList<bool> clicks;
+        int clicks;  // on the tick box, each turning it over
         int16_t colour, font;
     } cases[] = {
-        {"Colour", {true}, -1, 0},
-        {"Colour", {true, false}, 0, 0},  // saved with the warning still on
-        {"Font", {true}, 0, -1},
+        {"Colour", 1, -1, 0},
+        {"Colour", 2, 0, 0},  // saved with the warning still on
+        {"Font", 1, 0, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(std::string(c.kind) + ", clicks " + std::to_string(c.clicks));
         inst.writeGlobal();
         GlobalSettings = inst.global;
         GlobalSettings.TrackingOn = 7;  // shows that a save happened
         gWarningKind = QString::fromLatin1(c.kind);
         auto* w = new frmWarning;
         w->Load();
-        for (bool on : c.clicks) {
-            w->Check3D1->setChecked(!on);
-            w->Check3D1->click();
-        }
+        for (int i = 0; i < c.clicks; ++i)
+            click(w->Check3D1);
+        EXPECT_EQ(w->Check3D1->Value(), c.clicks % 2 ? -1 : 0);
         click(w->Command1);
         EXPECT_TRUE(w->isUnloaded());
         const GlobalSettingsRecord stored = inst.storedGlobal();
@@ -106,7 +105,7 @@ TEST_F(Dialog, UntouchedWarningSavesNothingAndQuitStoresNothing) {
 
     auto* q = new frmWarning;
     q->Load();
-    q->Check3D1->click();
+    click(q->Check3D1);
     try {
         click(q->Command2);
         ADD_FAILURE() << "the program did not end";
