@@ -1,7 +1,6 @@
 #include "square/frmSquare.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QMenu>
@@ -26,6 +25,7 @@
 #include "platform/Boxes.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/GraphicalButton.h"
 #include "platform/Help.h"
 #include "platform/Journal.h"
@@ -118,13 +118,6 @@ void SquarePicture::resizeEvent(QResizeEvent* e) {
 }
 
 // ---- the window ----
-
-std::function<QString(QWidget*, const QString&)>& frmSquare::openFileDialog() {
-    static std::function<QString(QWidget*, const QString&)> f = [](QWidget* parent, const QString& folder) {
-        return QFileDialog::getOpenFileName(parent, QString(), folder, QStringLiteral("Text files (*.TXT *.txt)"));
-    };
-    return f;
-}
 
 frmSquare::frmSquare() : ChildForm(QStringLiteral("frmSquare")), square(lang::Rnd), solver(square) {
     layout::setBackground(this, layout::paleYellow());
@@ -391,10 +384,14 @@ void frmSquare::mnuFileOpen_Click() {
 }
 
 void frmSquare::OpenWordListDialog() {
-    const QString path = openFileDialog()(this, MakeFilePath(gProgramRoot, QStringLiteral("WORDLIST")));
-    if (path.isEmpty())
+    FileDialogRequest r;
+    r.filter = QStringLiteral("Text files (*.TXT *.txt)|*.TXT;*.txt");
+    r.initDir = MakeFilePath(gProgramRoot, QStringLiteral("WORDLIST"));
+    QPointer<frmSquare> self(this);
+    const std::optional<QString> path = fileDialogs().openFile(r);
+    if (!self || isUnloaded() || !path)
         return;
-    if (LoadSquareWordList(path)) {
+    if (LoadSquareWordList(*path)) {
         setListCaption(gWordListName);
         MakeSquare();
     }

@@ -5,7 +5,6 @@
 // and the pupil's solving.
 #include <QPointer>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 #include "core/ChildForm.h"
@@ -47,9 +46,6 @@ class frmSquare : public ChildForm {
 public:
     frmSquare();
     ~frmSquare() override;
-
-    // The open-file dialog (replaced in tests): the chosen path, "" when cancelled.
-    static std::function<QString(QWidget* parent, const QString& folder)>& openFileDialog();
 
 protected:
     void Form_Load() override;

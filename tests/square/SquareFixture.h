@@ -17,6 +17,7 @@
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/StartupFixture.h"
+#include "platform/FileDialogs.h"
 #include "platform/Form.h"
 #include "platform/Journal.h"
 #include "platform/Mouse.h"
@@ -61,6 +62,11 @@ protected:
         teacher.AasAy = -1;
         writeTeacher();
         writeGlobal();
+        setFileDialogs(&files);
+    }
+    void TearDown() override {
+        setFileDialogs(nullptr);
+        WindowTest::TearDown();
     }
 
     // The globals as the splash leaves them, for the edition.
@@ -105,6 +111,9 @@ protected:
             for (int t = 0; t < p.word.size(); ++t)
                 clickCell(w, p.direction == 0 ? p.col + t : p.col, p.direction == 0 ? p.row : p.row + t);
     }
+
+    // The Open dialog of other word lists answers from here.
+    ScriptedFileDialogs files;
 };
 
 }  // namespace squaretest

@@ -269,6 +269,15 @@ TEST_F(SquareTest, OpeningUnsuitableAndChosenLists) {
     ASSERT_TRUE(w);
     auto in = probe(w);
     processUntil([this] { return !boxes.msgBoxes().empty(); });
+    // The Open dialog asks for text files, starting in the installation's word lists.
+    const auto expectOneOpenDialog = [this] {
+        ASSERT_EQ(files.calls().size(), 1u);
+        const ScriptedFileDialogs::Call& call = files.calls()[0];
+        EXPECT_FALSE(call.save);
+        EXPECT_EQ(call.request.initDir, dir.path() + QStringLiteral("/WORDLIST"));
+        EXPECT_TRUE(call.request.filter.startsWith(QStringLiteral("Text files (*.TXT *.txt)|")));
+        files = ScriptedFileDialogs();
+    };
 
     struct Case {
         const char* file;
@@ -283,10 +292,11 @@ TEST_F(SquareTest, OpeningUnsuitableAndChosenLists) {
         SCOPED_TRACE(c.file);
         dir.write(QStringLiteral("other.lists/") + QLatin1String(c.file), c.content);
         const QString path = dir.file(QStringLiteral("other.lists/") + QLatin1String(c.file));
-        frmSquare::openFileDialog() = [path](QWidget*, const QString&) { return path; };
+        files.answer(path);
         boxes.answer(mb::OK);
         const int lettersBefore = in.square.GridLetters.at(1, 1);
         openOtherFile(w);
+        expectOneOpenDialog();
         const auto box = boxes.msgBoxes().back();
         EXPECT_TRUE(box.text.startsWith(QLatin1String(c.messageStart) + path));
         EXPECT_EQ(box.icon(), int(mb::Exclamation));
@@ -299,9 +309,9 @@ TEST_F(SquareTest, OpeningUnsuitableAndChosenLists) {
 
     // A good list from a folder whose name holds a dot: its own stem as caption.
     dir.write(QStringLiteral("other.lists/MINE.TXT"), "*WORDLIST*\nbig\nred\nbus\nstop\nhot\nsun\n");
-    const QString mine = dir.file(QStringLiteral("other.lists/MINE.TXT"));
-    frmSquare::openFileDialog() = [mine](QWidget*, const QString&) { return mine; };
+    files.answer(dir.file(QStringLiteral("other.lists/MINE.TXT")));
     openOtherFile(w);
+    expectOneOpenDialog();
     EXPECT_EQ(gWordListName, QStringLiteral("MINE"));
     EXPECT_EQ(w->caption(), QStringLiteral("MINE"));
     for (const Placement& p : in.square.Placements)
@@ -310,10 +320,11 @@ TEST_F(SquareTest, OpeningUnsuitableAndChosenLists) {
                         .contains(p.word));
 
     // Cancelled: nothing changes.
-    frmSquare::openFileDialog() = [](QWidget*, const QString&) { return QString(); };
+    files.answerCancel();
     openOtherFile(w);
+    expectOneOpenDialog();
     EXPECT_EQ(gWordListName, QStringLiteral("MINE"));
-    frmSquare::openFileDialog() = nullptr;
+    EXPECT_EQ(w->caption(), QStringLiteral("MINE"));
 }
 
 TEST_F(SquareTest, AListTooPoorForTheSizeIsRefusedWithAMessage) {
