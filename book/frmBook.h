@@ -34,12 +34,14 @@ struct PageGeometry;  // the page's design twips on the printer page
 
 // The tests' probe sees the insides.
 namespace testsupport {
-struct BookProbe;
+template <class Window>
+struct BasicBookProbe;
 }
 
 class frmBook : public ChildForm {
     Q_OBJECT
-    friend struct testsupport::BookProbe;
+    template <class Window>
+    friend struct testsupport::BasicBookProbe;
 
 public:
     explicit frmBook(QWidget* parent = nullptr);

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -102,6 +103,9 @@ frmBook* openSampleBook() {
     return book;
 }
 
+// A left click on the window's button, as a person gives it.
+void press(GraphicalButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
 void closeBook(frmBook* book) {
     book->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -129,9 +133,9 @@ void BM_UnderlineLagAfterMark(benchmark::State& state) {
     std::vector<double> lags;
     for (auto _ : state) {
         while (gFrame < gFrameCount) {
-            in.cmdNext_Click();
+            press(in.cmdNext);
             paints.paints.clear();
-            in.cmdEar_Click();
+            press(in.cmdEar);
             const int f = gFrame;
             const booklayout::FrameWordTable& w = in.Words;
             size_t from = 0;
@@ -148,7 +152,7 @@ void BM_UnderlineLagAfterMark(benchmark::State& state) {
             }
         }
         state.PauseTiming();
-        in.cmdRestart_Click();
+        press(in.cmdRestart);
         state.ResumeTiming();
     }
     state.counters["words"] = double(lags.size());
@@ -212,13 +216,13 @@ void BM_ClickToSoundStart(benchmark::State& state) {
     // The recorder connects and hears one sound before the clicks count: its own start-up
     // is not the program's delay.
     waitYielding(1.0);
-    in.cmdEar->click();
+    press(in.cmdEar);
     waitYielding(0.5);
 
     std::vector<double> delays;
     for (auto _ : state) {
         while (gFrame < gFrameCount) {
-            in.cmdNext_Click();
+            press(in.cmdNext);
             const std::optional<WavData> wav = readWavFile(in.MMControl1->FileName);
             const std::optional<double> quiet = wav ? firstLoud(wav->samples, wav->sampleRate, kLoud) : std::nullopt;
             if (!quiet)
@@ -226,13 +230,13 @@ void BM_ClickToSoundStart(benchmark::State& state) {
             waitYielding(0.3);
             heardAt.reset();
             const double clicked = now();
-            in.cmdEar->click();  // as the mouse releases it
+            press(in.cmdEar);  // Hear acts as the mouse releases it
             waitYielding(0.5, [&] { return heardAt.has_value(); });  // the recorder's last chunks
             if (heardAt)
                 delays.push_back((*heardAt - clicked - *quiet) * 1000.0);
         }
         state.PauseTiming();
-        in.cmdRestart_Click();
+        press(in.cmdRestart);
         state.ResumeTiming();
     }
     rec.kill();

@@ -40,6 +40,24 @@ using booktest::sizeForScale;
 
 namespace {
 
+// The probe of a const window, which the helpers below get, only looks: it writes none of the
+// window's state and runs none of its procedures, handlers or ticks, as the probe of a window
+// does.
+template <class Probe>
+concept WritesState = requires(Probe p) { p.MaxBlocks = 1; };
+template <class Probe>
+concept RunsProcedures = requires(Probe p) { p.ShowFrame(); };
+template <class Probe>
+concept RunsHandlers = requires(Probe p) { p.cmdNext_Click(); };
+template <class Probe>
+concept Ticks = requires(Probe p) { p.cloze_timer_Timer(); };
+using DrivingProbe = decltype(probe(std::declval<frmBook*>()));
+using LookingProbe = decltype(probe(std::declval<const frmBook*>()));
+static_assert(WritesState<DrivingProbe> && RunsProcedures<DrivingProbe> && RunsHandlers<DrivingProbe> &&
+              Ticks<DrivingProbe>);
+static_assert(!WritesState<LookingProbe> && !RunsProcedures<LookingProbe> && !RunsHandlers<LookingProbe> &&
+              !Ticks<LookingProbe>);
+
 // A control's pixel rectangle against a twip rectangle: within a pixel each way.
 void expectPlaced(const QWidget* w, const TwipRect& r, const char* what) {
     SCOPED_TRACE(what);

@@ -1,90 +1,103 @@
 #pragma once
 // What the book window tests look at and drive inside the window: its controls, menus and
-// state, which its header keeps private as no other window uses them.
+// state, which its header keeps private as no other window uses them. The probe of a const
+// window only looks: it gives the window's members as const, and none of the procedures,
+// handlers and ticks that change the window.
+#include <type_traits>
+
 #include "book/frmBook.h"
 namespace testsupport {
-struct BookProbe {
-    frmBook& w;
+template <class Window>
+struct BasicBookProbe {
+    static constexpr bool drives = !std::is_const_v<Window>;
+    template <class T>
+    using Member = std::conditional_t<drives, T&, const T&>;
+    Window& w;
     // ---- controls ----
-    std::vector<ImageBox*>& picframe = w.picframe;
-    std::vector<Label*>& label = w.label;
-    std::vector<TextBox*>& text = w.text;
-    std::vector<ShapeBox*>& box = w.box;
-    TextBox*& TextTitle = w.TextTitle;
-    TextBox*& Cloze = w.Cloze;
-    ShapeBox*& Shape2 = w.Shape2;
-    Label*& lblCredits = w.lblCredits;
-    ShapeBox*& shpmargin = w.shpmargin;
-    ShapeBox*& linmargin = w.linmargin;
-    GraphicalButton*& cmdNext = w.cmdNext;
-    GraphicalButton*& cmdRestart = w.cmdRestart;
-    GraphicalButton*& cmdBack = w.cmdBack;
-    GraphicalButton*& cmdEarSmall = w.cmdEarSmall;
-    GraphicalButton*& cmdEar = w.cmdEar;
-    GraphicalButton*& cmdMenu = w.cmdMenu;
-    GraphicalButton*& cmdCancel = w.cmdCancel;
-    QTimer*& cloze_timer = w.cloze_timer;
-    std::unique_ptr<WaveDevice>& MMControl1 = w.MMControl1;
-    std::unique_ptr<WaveDevice>& MMControl2 = w.MMControl2;
-    QImage& ImageNext = w.ImageNext;
-    QImage& picclipbig = w.picclipbig;
-    QImage& picclipsmall = w.picclipsmall;
+    Member<std::vector<ImageBox*>> picframe = w.picframe;
+    Member<std::vector<Label*>> label = w.label;
+    Member<std::vector<TextBox*>> text = w.text;
+    Member<std::vector<ShapeBox*>> box = w.box;
+    Member<TextBox*> TextTitle = w.TextTitle;
+    Member<TextBox*> Cloze = w.Cloze;
+    Member<ShapeBox*> Shape2 = w.Shape2;
+    Member<Label*> lblCredits = w.lblCredits;
+    Member<ShapeBox*> shpmargin = w.shpmargin;
+    Member<ShapeBox*> linmargin = w.linmargin;
+    Member<GraphicalButton*> cmdNext = w.cmdNext;
+    Member<GraphicalButton*> cmdRestart = w.cmdRestart;
+    Member<GraphicalButton*> cmdBack = w.cmdBack;
+    Member<GraphicalButton*> cmdEarSmall = w.cmdEarSmall;
+    Member<GraphicalButton*> cmdEar = w.cmdEar;
+    Member<GraphicalButton*> cmdMenu = w.cmdMenu;
+    Member<GraphicalButton*> cmdCancel = w.cmdCancel;
+    Member<QTimer*> cloze_timer = w.cloze_timer;
+    Member<std::unique_ptr<WaveDevice>> MMControl1 = w.MMControl1;
+    Member<std::unique_ptr<WaveDevice>> MMControl2 = w.MMControl2;
+    Member<QImage> ImageNext = w.ImageNext;
+    Member<QImage> picclipbig = w.picclipbig;
+    Member<QImage> picclipsmall = w.picclipsmall;
     // ---- menus ----
-    QMenu*& mnuFile = w.mnuFile;
-    QAction*& mnuFileOpen = w.mnuFileOpen;
-    QAction*& mnuFileSave = w.mnuFileSave;
-    QAction*& mnuFileSaveAs = w.mnuFileSaveAs;
-    QAction*& mnuBlank = w.mnuBlank;
-    QAction*& mnuMenu = w.mnuMenu;
-    QAction*& mnuExit = w.mnuExit;
-    QMenu*& mnuPrint = w.mnuPrint;
-    QAction*& mnuPrintText = w.mnuPrintText;
-    QAction*& mnuPrintPic = w.mnuPrintPic;
-    QAction*& mnuPrintAll = w.mnuPrintAll;
-    QAction*& mnuBlank4 = w.mnuBlank4;
-    QAction*& mnuPrintStory = w.mnuPrintStory;
-    QAction*& mnuPrintCol = w.mnuPrintCol;
-    QAction*& mnuPrintMono = w.mnuPrintMono;
-    QAction*& mnuPlayAll = w.mnuPlayAll;
-    QAction*& mnuScale = w.mnuScale;
-    QMenu*& mnuHelp = w.mnuHelp;
-    QAction*& mnuHelpLocal = w.mnuHelpLocal;
-    QAction*& mnuHelpContents = w.mnuHelpContents;
-    QAction*& mnuHelpSearch = w.mnuHelpSearch;
+    Member<QMenu*> mnuFile = w.mnuFile;
+    Member<QAction*> mnuFileOpen = w.mnuFileOpen;
+    Member<QAction*> mnuFileSave = w.mnuFileSave;
+    Member<QAction*> mnuFileSaveAs = w.mnuFileSaveAs;
+    Member<QAction*> mnuBlank = w.mnuBlank;
+    Member<QAction*> mnuMenu = w.mnuMenu;
+    Member<QAction*> mnuExit = w.mnuExit;
+    Member<QMenu*> mnuPrint = w.mnuPrint;
+    Member<QAction*> mnuPrintText = w.mnuPrintText;
+    Member<QAction*> mnuPrintPic = w.mnuPrintPic;
+    Member<QAction*> mnuPrintAll = w.mnuPrintAll;
+    Member<QAction*> mnuBlank4 = w.mnuBlank4;
+    Member<QAction*> mnuPrintStory = w.mnuPrintStory;
+    Member<QAction*> mnuPrintCol = w.mnuPrintCol;
+    Member<QAction*> mnuPrintMono = w.mnuPrintMono;
+    Member<QAction*> mnuPlayAll = w.mnuPlayAll;
+    Member<QAction*> mnuScale = w.mnuScale;
+    Member<QMenu*> mnuHelp = w.mnuHelp;
+    Member<QAction*> mnuHelpLocal = w.mnuHelpLocal;
+    Member<QAction*> mnuHelpContents = w.mnuHelpContents;
+    Member<QAction*> mnuHelpSearch = w.mnuHelpSearch;
     // ---- the book ----
-    BookData& Book = w.Book;
-    int& MaxPictures = w.MaxPictures;
-    int& MaxBlocks = w.MaxBlocks;
-    int& BookFontSize = w.BookFontSize;
+    Member<BookData> Book = w.Book;
+    Member<int> MaxPictures = w.MaxPictures;
+    Member<int> MaxBlocks = w.MaxBlocks;
+    Member<int> BookFontSize = w.BookFontSize;
     // ---- window state ----
-    int& PageButtonsShown = w.PageButtonsShown;
-    int& TextLoading = w.TextLoading;
-    int& LineFitMode = w.LineFitMode;
-    QString& PreloadedPictureName = w.PreloadedPictureName;
-    QString& TextFilePath = w.TextFilePath;
-    int& ClozeWordIndex = w.ClozeWordIndex;
-    int& ClozeFlashDone = w.ClozeFlashDone;
-    int& HearNesting = w.HearNesting;
-    int& TellingStory = w.TellingStory;
-    QPointer<frmCloze>& ChoicesWindow = w.ChoicesWindow;
-    booklayout::FrameWordTable& Words = w.Words;
+    Member<int> PageButtonsShown = w.PageButtonsShown;
+    Member<int> TextLoading = w.TextLoading;
+    Member<int> LineFitMode = w.LineFitMode;
+    Member<QString> PreloadedPictureName = w.PreloadedPictureName;
+    Member<QString> TextFilePath = w.TextFilePath;
+    Member<int> ClozeWordIndex = w.ClozeWordIndex;
+    Member<int> ClozeFlashDone = w.ClozeFlashDone;
+    Member<int> HearNesting = w.HearNesting;
+    Member<int> TellingStory = w.TellingStory;
+    Member<QPointer<frmCloze>> ChoicesWindow = w.ChoicesWindow;
+    Member<booklayout::FrameWordTable> Words = w.Words;
     int FrameWordCount() const { return w.FrameWordCount(); }
-    int& CurrentBlock = w.CurrentBlock;
+    Member<int> CurrentBlock = w.CurrentBlock;
     // ---- procedures ----
-    void ShowFrame() { w.ShowFrame(); }
+    void ShowFrame() requires drives { w.ShowFrame(); }
     double TextWidth(const QString& s) const { return w.TextWidth(s); }
     QString fontName() const { return w.fontName(); }
     double fontSize() const { return w.fontSize(); }
-    bool CheckBlockTexts() { return w.CheckBlockTexts(); }
-    // ---- handlers ----
-    void cmdNext_Click() { w.cmdNext_Click(); }
-    void cmdRestart_Click() { w.cmdRestart_Click(); }
-    void cmdEar_Click() { w.cmdEar_Click(); }
-    void cmdEarSmall_Click() { w.cmdEarSmall_Click(); }
-    void cloze_timer_Timer() { w.cloze_timer_Timer(); }
+    bool CheckBlockTexts() requires drives { return w.CheckBlockTexts(); }
+    // ---- handlers that no click reaches ----
+    // Past the title page of a Cloze activity Next is hidden and a page is left by answering
+    // it: a test about a later page gets there through Next's handler.
+    void cmdNext_Click() requires drives { w.cmdNext_Click(); }
+    // The Clue button is hidden in Reading, yet its handler refuses while the window is busy
+    // as well; only the handler shows it.
+    void cmdEarSmall_Click() requires drives { w.cmdEarSmall_Click(); }
+    // ---- timer ticks ----
+    // The tests control time: a tick of the Cloze timer comes when the test's clock says.
+    void cloze_timer_Timer() requires drives { w.cloze_timer_Timer(); }
 };
+using BookProbe = BasicBookProbe<frmBook>;
 // The probe of a window: probe(book).cmdNext, or `auto in = probe(book);` where a test uses many.
 inline BookProbe probe(frmBook* window) { return BookProbe{*window}; }
-// Helpers that only look take the window as const; the probe they get still only looks.
-inline BookProbe probe(const frmBook* window) { return BookProbe{const_cast<frmBook&>(*window)}; }
+// Helpers that only look take the window as const, and the probe they get only looks.
+inline BasicBookProbe<const frmBook> probe(const frmBook* window) { return BasicBookProbe<const frmBook>{*window}; }
 }  // namespace testsupport
