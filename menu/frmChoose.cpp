@@ -9,7 +9,6 @@
 #include "core/Layout.h"
 #include "core/Shell.h"
 #include "core/WindowShaping.h"
-#include "core/frmKest.h"
 #include "core/frmPass.h"
 #include "core/frmSplash.h"
 #include "menu/BookChoice.h"
@@ -97,7 +96,6 @@ void frmChoose::cmdOK_Click() {
 void frmChoose::drop_book_DblClick() { cmdOK_Click(); }
 void frmChoose::cmdCancel_Click() { Unload(); }
 void frmChoose::mnuMenu_Click() { cmdCancel_Click(); }
-void frmChoose::mnuExit_Click() { UnloadFrameAndEnd(0); }
 
 void frmChoose::Form_KeyDown(int& keyCode, int shift) {
     (void)shift;

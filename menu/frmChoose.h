@@ -33,7 +33,6 @@ public:
     void cmdOK_Click();
     void drop_book_DblClick();
     void Form_KeyDown(int& keyCode, int shift) override;
-    void mnuExit_Click();
     void mnuHelp_Click();
     void mnuMenu_Click();
 

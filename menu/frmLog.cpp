@@ -18,7 +18,6 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/WindowShaping.h"
-#include "core/frmKest.h"
 #include "core/frmSplash.h"
 #include "core/frmUserName.h"
 #include "menu/LogView.h"
@@ -214,10 +213,6 @@ void frmLog::mnuFind_Click() {
     txtlog->setFocus();
     txtlog->ensureCursorVisible();
 }
-
-// ---- menus ----
-
-void frmLog::mnuExit_Click() { UnloadFrameAndEnd(0); }
 
 // ---- layout ----
 

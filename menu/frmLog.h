@@ -63,7 +63,6 @@ public:
     void mnuRestore_Click();
     void mnuPrintall_Click();
     void mnuPrintsel_Click();
-    void mnuExit_Click();
 
 protected:
     void Form_Load() override;

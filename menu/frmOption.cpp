@@ -12,7 +12,6 @@
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/WindowShaping.h"
-#include "core/frmKest.h"
 #include "core/frmPass.h"
 #include "core/frmSplash.h"
 #include "menu/frmLog.h"
@@ -156,4 +155,3 @@ void frmOption::Form_Unload(int& cancel) {
 // ---- menus ----
 
 void frmOption::mnuMenu_Click() { cmdMenu_Click(); }
-void frmOption::mnuExit_Click() { UnloadFrameAndEnd(0); }

@@ -42,7 +42,6 @@ public:
     void cmdTeacher_Click();
     void cmdTracking_Click();
     void cmdUsers_Click();
-    void mnuExit_Click();
     void mnuMenu_Click();
 
 protected:

@@ -13,7 +13,6 @@
 #include "core/Shell.h"
 #include "core/Users.h"
 #include "core/WindowShaping.h"
-#include "core/frmKest.h"
 #include "core/frmSplash.h"
 #include "core/frmUserName.h"
 #include "menu/SettingsEdit.h"
@@ -460,8 +459,6 @@ void frmSettings::Form_Unload(int& cancel) {
     (void)cancel;
     shell::setFrameCaption(QStringLiteral("Kestrow Menu"));
 }
-
-void frmSettings::mnuExit_Click() { UnloadFrameAndEnd(0); }
 
 // ---- layout ----
 

@@ -95,7 +95,6 @@ public:
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
-    void mnuExit_Click();
     void drop_book_Click();
     void drop_treasure_Click();
     void opt_cloze_Click(int value);  // the three counts: taken when saving

@@ -13,7 +13,6 @@
 #include "core/Settings.h"
 #include "core/Users.h"
 #include "core/WindowShaping.h"
-#include "core/frmKest.h"
 #include "core/frmSplash.h"
 #include "menu/SettingsEdit.h"
 #include "menu/UserList.h"
@@ -281,8 +280,6 @@ void frmUsers::cmdOK_Click() {
     }
     Unload();
 }
-
-void frmUsers::mnuExit_Click() { UnloadFrameAndEnd(0); }
 
 // ---- layout ----
 

@@ -53,7 +53,6 @@ public:
     void optDisable_Click(int value);
     void optsetind_Click(int value);
     void optsetcommon_Click(int value);
-    void mnuExit_Click();
 
 protected:
     void Form_Load() override;
