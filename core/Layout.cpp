@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QFrame>
 #include <QHash>
 #include <QLabel>
 #include <QPalette>
@@ -141,21 +140,6 @@ void fitButtonCaptions(QWidget* window) {
             groups[b->parentWidget()] << b;
     for (const QList<QAbstractButton*>& group : std::as_const(groups))
         ::fitButtonCaptions(group);
-}
-
-QFrame* shape(QWidget* parent, const QColor& fill) {
-    auto* s = new QFrame(parent);
-    s->setFrameStyle(QFrame::Box | QFrame::Plain);
-    s->setLineWidth(1);
-    QPalette p = s->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    if (fill.isValid()) {
-        p.setColor(QPalette::Window, fill);
-        s->setAutoFillBackground(true);
-    }
-    s->setPalette(p);
-    s->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return s;
 }
 
 void setBackground(QWidget* w, const QColor& c) {

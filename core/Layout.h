@@ -1,8 +1,7 @@
 #pragma once
 // What every window does to lay itself out: design rectangles in twips scaled by the current
 // factors (gScaleX for left and width, gScaleY for top and height), Arial (or its stand-in) at
-// a scaled size, captions brought down to fit their labels, and the plain rectangles drawn
-// behind controls.
+// a scaled size, and captions brought down to fit their labels.
 #include <QColor>
 #include <QRect>
 #include <QSize>
@@ -12,7 +11,6 @@
 #include "platform/Twips.h"
 
 class QFont;
-class QFrame;
 class QLabel;
 class QWidget;
 
@@ -74,9 +72,6 @@ void fitLineCaption(QLabel* label);
 // The same for the tick boxes and option buttons of a window, each within its own width; those
 // of one frame come down together and keep one size.
 void fitButtonCaptions(QWidget* window);
-
-// A rectangle shape: filled (an invalid colour leaves it clear) with a black border.
-QFrame* shape(QWidget* parent, const QColor& fill);
 
 // Background of a window or control.
 void setBackground(QWidget* w, const QColor& c);

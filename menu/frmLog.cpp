@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -21,6 +20,7 @@
 #include "core/frmSplash.h"
 #include "core/frmUserName.h"
 #include "menu/LogView.h"
+#include "platform/Boxes.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Mouse.h"
@@ -30,7 +30,7 @@
 frmLog::frmLog(QWidget* parent) : ChildForm(QStringLiteral("frmLog"), parent) {
     setCaption(QStringLiteral("Tracking"));
     layout::setBackground(this, palette().color(QPalette::Base));
-    Shape1 = layout::shape(this, QColor());
+    Shape1 = new ShapeBox(this, Qt::transparent, 1);
     txtlog = new QPlainTextEdit(this);
     txtlog->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtlog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -7,10 +7,10 @@ class Frame3D;
 class Label;
 class OptionButton;
 class QAction;
-class QFrame;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class ShapeBox;
 
 class frmLog : public ChildForm {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
     QPushButton* cmdOK;
     Label* Label3;
     Label* Label2;
-    QFrame* Shape1;
+    ShapeBox* Shape1;
 
     QMenu* mnuFile;
     QAction* mnuMenu;

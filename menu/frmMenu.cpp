@@ -28,6 +28,7 @@
 #include "menu/SettingsEdit.h"
 #include "menu/frmChoose.h"
 #include "menu/frmOption.h"
+#include "platform/Boxes.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/GraphicalButton.h"
@@ -61,14 +62,9 @@ QLabel* titleLabel(QWidget* parent, const QString& caption, const QColor& colour
     return l;
 }
 
-QFrame* borderShape(QWidget* parent) {
-    auto* s = new QFrame(parent);
-    s->setFrameStyle(QFrame::Box | QFrame::Plain);
-    s->setLineWidth(2);
-    QPalette p = s->palette();
-    p.setColor(QPalette::WindowText, kBorderColour);
-    s->setPalette(p);
-    s->setAttribute(Qt::WA_TransparentForMouseEvents);
+ShapeBox* borderShape(QWidget* parent) {
+    auto* s = new ShapeBox(parent, Qt::transparent, 2);
+    s->setBorderColor(kBorderColour);
     return s;
 }
 

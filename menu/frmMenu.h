@@ -13,6 +13,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class ShapeBox;
 
 class frmMenu : public ChildForm {
     Q_OBJECT
@@ -37,8 +38,8 @@ public:
     QFrame* frame_pupil;
     Label* Image1;
     QLabel* Image2;
-    QFrame* Shape1;
-    QFrame* Shape2;
+    ShapeBox* Shape1;
+    ShapeBox* Shape2;
     // The two picture strips (4 x 4 cells); from BMPS\ when present, else drawn in memory.
     QImage PicClipSmall;
     QImage PicclipBig;

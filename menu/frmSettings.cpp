@@ -1,7 +1,6 @@
 #include "menu/frmSettings.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "core/frmSplash.h"
 #include "core/frmUserName.h"
 #include "menu/SettingsEdit.h"
+#include "platform/Boxes.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Mouse.h"
@@ -40,8 +40,8 @@ frmSettings::frmSettings(QWidget* parent) : ChildForm(QStringLiteral("frmSetting
 void frmSettings::createControls() {
     // Bottom of the stack first: the rectangles lie behind the frames, the yellow owner bar
     // over the grey panel whose top it overlaps.
-    Shape1 = layout::shape(this, palette().color(QPalette::Button));
-    Shape2 = layout::shape(this, layout::paleYellow());
+    Shape1 = new ShapeBox(this, palette().color(QPalette::Button), 1);
+    Shape2 = new ShapeBox(this, layout::paleYellow(), 1);
 
     auto label = [](QWidget* parent, const QString& text) {
         auto* l = new Label(parent);

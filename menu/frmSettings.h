@@ -13,9 +13,9 @@ class Frame3D;
 class Label;
 class OptionButton;
 class QAction;
-class QFrame;
 class QMenu;
 class QPushButton;
+class ShapeBox;
 
 class frmSettings : public ChildForm {
     Q_OBJECT
@@ -75,8 +75,8 @@ public:
     Label* lbl_engine;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
-    QFrame* Shape1;
-    QFrame* Shape2;
+    ShapeBox* Shape1;
+    ShapeBox* Shape2;
 
     QMenu* mnuFileHead;
     QAction* mnuFileOpen;

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "core/frmSplash.h"
 #include "menu/SettingsEdit.h"
 #include "menu/UserList.h"
+#include "platform/Boxes.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Lang.h"
@@ -48,7 +48,7 @@ void deletingWarning(const QString& text) {
 frmUsers::frmUsers(QWidget* parent) : ChildForm(QStringLiteral("frmUsers"), parent) {
     setCaption(QStringLiteral("User Details"));
     layout::setBackground(this, palette().color(QPalette::Base));
-    Shape1 = layout::shape(this, QColor());
+    Shape1 = new ShapeBox(this, Qt::transparent, 1);
 
     Frame3D1 = new Frame3D(QStringLiteral("Enable/Disable"), this);
     Label1 = new Label(Frame3D1);

@@ -11,9 +11,9 @@ class Label;
 class ListBox;
 class OptionButton;
 class QAction;
-class QFrame;
 class QMenu;
 class QPushButton;
+class ShapeBox;
 
 class frmUsers : public ChildForm {
     Q_OBJECT
@@ -35,7 +35,7 @@ public:
     QPushButton* cmdOK;
     Label* Label3;
     Label* Label2;
-    QFrame* Shape1;
+    ShapeBox* Shape1;
 
     QMenu* mnuFile;
     QAction* mnuMenu;

@@ -34,8 +34,9 @@ void ImageBox::paintEvent(QPaintEvent*) {
 
 // ---- ShapeBox
 
-ShapeBox::ShapeBox(QWidget* parent, const QColor& fill) : QWidget(parent), fill_(fill) {
+ShapeBox::ShapeBox(QWidget* parent, const QColor& fill, int borderWidth) : QWidget(parent), fill_(fill) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setBorderWidth(borderWidth);
 }
 
 void ShapeBox::setFillColor(const QColor& c) {

@@ -1,7 +1,8 @@
 #pragma once
 // The picture and the plain shape every window may show: the image at its own size or stretched
 // (a book's page pictures), and the filled shape with or without a border (the margin strips,
-// the book's underline bars, cloze gap and box frames, the games' fillers).
+// the book's underline bars, cloze gap and box frames, the games' fillers, the rectangles of the
+// main menu and the teacher screens).
 #include <QColor>
 #include <QPixmap>
 #include <QWidget>
@@ -27,11 +28,12 @@ private:
 };
 
 // A filled rectangle with a border of the given width inside its edges (0, the start, draws
-// none). Mouse events pass through it to what lies beneath.
+// none). A clear fill (Qt::transparent) leaves what lies beneath showing inside the border.
+// Mouse events pass through it to what lies beneath.
 class ShapeBox : public QWidget {
     Q_OBJECT
 public:
-    explicit ShapeBox(QWidget* parent = nullptr, const QColor& fill = Qt::white);
+    explicit ShapeBox(QWidget* parent = nullptr, const QColor& fill = Qt::white, int borderWidth = 0);
     void setFillColor(const QColor& c);
     void setBorderColor(const QColor& c);
     void setBorderWidth(int pixels);

@@ -16,6 +16,7 @@
 #include "core/frmWarning.h"
 #include "menu/ButtonArt.h"
 #include "menu/MenuRules.h"
+#include "platform/Boxes.h"
 #include "platform/Controls.h"
 #include "platform/GraphicalButton.h"
 #include "platform/Help.h"

@@ -1,5 +1,6 @@
 // The picture box and the shape box every window may show.
 #include <QImage>
+#include <QPalette>
 #include <QPixmap>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -50,6 +51,25 @@ TEST(ShapeBox, AFillABorderInsideItsEdgesAndClicksPassThrough) {
 
     // A click over the shape finds the control beneath it.
     EXPECT_EQ(window.childAt(20, 20), beneath);
+}
+
+TEST(ShapeBox, AClearShapeShowsWhatLiesBeneathInsideItsBorder) {
+    QWidget window;
+    window.resize(50, 50);
+    auto* beneath = new QWidget(&window);
+    beneath->setGeometry(0, 0, 50, 50);
+    beneath->setAutoFillBackground(true);
+    QPalette p = beneath->palette();
+    p.setColor(QPalette::Window, Qt::green);
+    beneath->setPalette(p);
+    auto* shape = new ShapeBox(&window, Qt::transparent, 1);
+    shape->setGeometry(10, 10, 20, 20);
+    const QImage seen = drawn(window);
+    for (QPoint edge : {QPoint(10, 10), QPoint(29, 10), QPoint(10, 29), QPoint(29, 29), QPoint(20, 10), QPoint(29, 20)})
+        EXPECT_EQ(seen.pixel(edge), qRgb(0, 0, 0)) << edge.x() << "," << edge.y();
+    for (QPoint inside : {QPoint(11, 11), QPoint(20, 20), QPoint(28, 28)})
+        EXPECT_EQ(seen.pixel(inside), qRgb(0, 255, 0)) << inside.x() << "," << inside.y();
+    EXPECT_EQ(seen.pixel(30, 30), qRgb(0, 255, 0));  // nothing drawn past its edge
 }
 
 }  // namespace
