@@ -26,6 +26,8 @@ QRect scaledPixels(const TwipRect& design) {
 
 void place(QWidget* w, const TwipRect& r) { setGeometryTwips(w, scaled(r)); }
 
+void place(QWidget* w, const CentredDesign& design, const TwipRect& r) { setGeometryTwips(w, design.place(r)); }
+
 void placeAll(std::initializer_list<Placement> rows) {
     for (const Placement& r : rows)
         place(r.control, r.rect);

@@ -28,6 +28,8 @@ struct Placement {
     TwipRect rect;
 };
 void placeAll(std::initializer_list<Placement> rows);
+// A control of a dialog's fixed design at its design rectangle, scaled and moved with the design.
+void place(QWidget* w, const CentredDesign& design, const TwipRect& r);
 // The same for a drop-down list, whose height follows its font.
 void placeKeepHeight(QWidget* w, const TwipRect& r);
 // A picture kept in proportion: size W*g by H*g, centred on (X*sx, Y*sy), in pixels.

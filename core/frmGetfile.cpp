@@ -124,13 +124,12 @@ void frmGetfile::Form_Load() {
 }
 
 void frmGetfile::LayoutGetfile() {
+    // Scaled by the smaller ratio, the design keeps to the window's top left corner.
     const double s = std::min(double(twipsWidth()) / kDesignWidth, double(twipsHeight()) / kDesignHeight);
-    auto place = [&](QWidget* c, double l, double t, double wd, double ht) {
-        setGeometryTwips(c, scaledTwips(TwipRect{l, t, wd, ht}, s, s));
-    };
-    place(cmdYes, 3780, 360, 855, 855);
-    place(cmdNo, 3780, 1800, 855, 855);
-    place(list, 120, 75, 3540, 2850);
+    const CentredDesign design{s, 0, 0};
+    layout::place(cmdYes, design, {3780, 360, 855, 855});
+    layout::place(cmdNo, design, {3780, 1800, 855, 855});
+    layout::place(list, design, {120, 75, 3540, 2850});
     layout::setFont(list, 12 * s, false);
 }
 

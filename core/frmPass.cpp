@@ -143,17 +143,14 @@ void frmPass::LayoutPass() {
     // The design area, scaled, sits in the middle of a window of another shape (a 16:9 screen).
     const CentredDesign design = centreDesign(kDesignWidth, kDesignHeight, twipsWidth(), twipsHeight());
     const double s = design.scale;
-    auto place = [&](QWidget* c, double left, double top, double width, double height) {
-        setGeometryTwips(c, design.place(TwipRect{left, top, width, height}));
-    };
-    place(Label1, 240, 240, 4695, 855);
+    layout::place(Label1, design, {240, 240, 4695, 855});
     layout::setFont(Label1, 31.5 * s, false);
-    place(Label2, 240, 1320, 4695, 1695);
+    layout::place(Label2, design, {240, 1320, 4695, 1695});
     layout::setFont(Label2, 12 * s, false);
-    place(Text1, 1560, 3120, 2055, 675);
+    layout::place(Text1, design, {1560, 3120, 2055, 675});
     layout::setFont(Text1, 24 * s, false);
-    place(cmdOK, 480, 3120, 735, 735);
-    place(cmdAbort, 3960, 3120, 735, 735);
+    layout::place(cmdOK, design, {480, 3120, 735, 735});
+    layout::place(cmdAbort, design, {3960, 3120, 735, 735});
 
     if (!editMode_)
         return;
@@ -162,7 +159,7 @@ void frmPass::LayoutPass() {
         "not want to use a password at all, delete it."));
     cmdOK->hide();
     cmdAbort->hide();
-    place(Text1, 810, 3120, 3555, 675);
+    layout::place(Text1, design, {810, 3120, 3555, 675});
     Text1->setPasswordChar(QString());
     Text1->setText(gPasswordEditText);
     Text1->setSelStart(int(Text1->Text().size()));

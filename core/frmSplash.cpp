@@ -129,18 +129,15 @@ void frmSplash::layoutControls() {
     // design area, scaled, sits in the middle of a window of another shape.
     const CentredDesign design = centreDesign(kDesignWidth, kDesignHeight, twipsWidth(), twipsHeight());
     const double s = design.scale;
-    auto place = [&](QWidget* c, double l, double t, double wd, double ht) {
-        setGeometryTwips(c, design.place(TwipRect{l, t, wd, ht}));
-    };
-    place(Label1, 120, 480, 5070, 735);
+    layout::place(Label1, design, {120, 480, 5070, 735});
     layout::setFont(Label1, 24 * s, true);
-    place(Label2, 120, 1260, 5070, 495);
+    layout::place(Label2, design, {120, 1260, 5070, 495});
     layout::setFont(Label2, 14 * s, false);
-    place(Label4, 240, 1980, 4830, 735);
+    layout::place(Label4, design, {240, 1980, 4830, 735});
     layout::setFont(Label4, 9 * s, false);
-    place(Label3, 240, 2820, 4830, 375);
+    layout::place(Label3, design, {240, 2820, 4830, 375});
     layout::setFont(Label3, 9 * s, false);
-    place(cmdOK, 2055, 3360, 1200, 450);
+    layout::place(cmdOK, design, {2055, 3360, 1200, 450});
     layout::setFont(cmdOK, 9 * s, false);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/Globals.h"
+#include "core/Layout.h"
 #include "core/Users.h"
 #include "core/frmKest.h"
 #include "core/frmPass.h"
@@ -84,21 +85,18 @@ void frmUserName::LayoutUserName() {
     // design area, scaled, sits in the middle of a window of another shape.
     const CentredDesign design = centreDesign(kDesignWidth, kDesignHeight, twipsWidth(), twipsHeight());
     const double s = design.scale;
-    auto place = [&](QWidget* c, double l, double t, double wd, double ht) {
-        setGeometryTwips(c, design.place(TwipRect{l, t, wd, ht}));
-    };
     const QString arial = screen::arialFamily();
     QFont big(arial);
     big.setPointSizeF(std::max(1.0, 18 * s));
     QFont small(arial);
     small.setPointSizeF(8);
 
-    place(cmdOK, 540, 2520, 735, 735);
-    place(Label1, 240, 480, 1395, 1455);
+    layout::place(cmdOK, design, {540, 2520, 735, 735});
+    layout::place(Label1, design, {240, 480, 1395, 1455});
     Label1->setFont(big);
-    place(listnames, 1800, 120, 3255, 3735);
+    layout::place(listnames, design, {1800, 120, 3255, 3735});
     listnames->setFont(big);
-    place(Label2, 180, 3600, 1455, 255);
+    layout::place(Label2, design, {180, 3600, 1455, 255});
     Label2->setFont(small);
 }
 

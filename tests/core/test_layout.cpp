@@ -67,6 +67,23 @@ TEST_F(Layout, ATableIsPlacedRowByRowAndAListKeepsTheHeightOfItsFont) {
     EXPECT_EQ(list->geometry(), QRect(20, 10, 40, list->sizeHint().height()));
 }
 
+TEST_F(Layout, ADialogsControlFollowsItsDesignsScaleAndOffsetNotTheWindows) {
+    scale(2, 0.5);  // the child windows' factors play no part
+    QWidget window;
+    auto* c = new QWidget(&window);
+    struct Case {
+        CentredDesign design;
+        QRect pixels;
+    };
+    // A design of 5310 x 4110 twips in a window twice as wide as high: scale 2, centred across.
+    const Case cases[] = {{centreDesign(5310, 4110, 16440, 8220), QRect(226, 32, 626, 114)},
+                          {CentredDesign{0.5, 0, 0}, QRect(8, 8, 156, 28)}};
+    for (const Case& k : cases) {
+        layout::place(c, k.design, {240, 240, 4695, 855});
+        EXPECT_EQ(c->geometry(), k.pixels) << k.design.scale;
+    }
+}
+
 TEST_F(Layout, TheMarginStripScalesAndItsLineIsOnePixelAtItsRightEdge) {
     for (int dpi : {96, 120}) {
         SCOPED_TRACE(dpi);
