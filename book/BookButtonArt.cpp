@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "core/Layout.h"
+
 namespace bookbuttonart {
 
 namespace {
@@ -104,7 +106,7 @@ void drawMenu(QPainter& p) {
 
 }  // namespace
 
-QRgb cellBackground() { return qRgb(192, 192, 192); }
+QRgb cellBackground() { return layout::lightGrey().rgb(); }
 
 QImage buttonCell(int cellIndex, int size) {
     if (size < 8)

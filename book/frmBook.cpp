@@ -48,8 +48,6 @@ constexpr int kMaxWordLayoutPasses = 2000;
 constexpr int kMaxResizeDepth = 4;
 
 const QColor kPageColour(255, 255, 255);
-const QColor kMarginColour(192, 192, 192);
-const QColor kFaceColour(192, 192, 192);
 
 // Repaints a control at once, as the page is built piece by piece.
 void refresh(QWidget* w) {
@@ -95,7 +93,7 @@ frmBook::~frmBook() {
 void frmBook::createControls() {
     // Bottom of the stack first: the margin, the bars, the pictures, the texts, the gap, the
     // buttons.
-    shpmargin = new ShapeBox(this, kMarginColour);
+    shpmargin = new ShapeBox(this, layout::lightGrey());
     linmargin = new ShapeBox(this, Qt::black);
 
     Shape1 = new ShapeBox(this);
@@ -153,7 +151,7 @@ void frmBook::createControls() {
         auto* b = new GraphicalButton(caption, this);
         b->setCentredFace(true);
         QPalette bp = b->palette();
-        bp.setColor(QPalette::Button, kFaceColour);
+        bp.setColor(QPalette::Button, layout::lightGrey());
         b->setPalette(bp);
         on(b, handler);
         return b;

@@ -83,4 +83,9 @@ void setTextColour(QWidget* w, const QColor& c);
 // palette colour).
 inline QColor paleYellow() { return QColor(255, 255, 128); }
 
+// The light grey of the button faces (the main menu's, the book window's and the word games'),
+// of the pictures drawn to sit on them, of the book's and the games' margin strips and of the
+// start-up warning.
+inline QColor lightGrey() { return QColor(192, 192, 192); }
+
 }  // namespace layout

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Globals.h"
+#include "core/Layout.h"
 #include "core/Settings.h"
 #include "platform/Controls.h"
 #include "platform/Lang.h"
@@ -25,7 +26,7 @@ frmWarning::frmWarning() : Form(QStringLiteral("frmWarning")) {
     setCaption(QStringLiteral("Kestrow Readers"));
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    p.setColor(QPalette::Window, layout::lightGrey());
     setPalette(p);
     QFont f(screen::arialFamily());
     f.setPointSize(10);

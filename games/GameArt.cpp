@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "core/Layout.h"
 #include "games/GameRound.h"
 
 namespace gameart {
@@ -91,7 +92,7 @@ void drawPirate(QPainter& p, bool stride, bool raised) {
     const QPointF tip = hand + QPointF(raised ? 8 : 20, raised ? -28 : -24);
     p.setPen(QPen(kBlack, 6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(hand, tip);
-    p.setPen(QPen(kLightGrey, 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(layout::lightGrey(), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(hand, tip);
     // head
     p.setPen(QPen(kBlack, 2));
@@ -194,7 +195,7 @@ QRgb background() { return kWhite.rgb(); }
 QImage buttonStrip(bool big) {
     const int cw = big ? 32 : 16, ch = big ? 48 : 24;
     QImage strip(3 * cw, 2 * ch, QImage::Format_RGB32);
-    strip.fill(kLightGrey);
+    strip.fill(layout::lightGrey());
     for (int n = 0; n < 6; ++n) {
         QPainter p(&strip);
         p.setRenderHint(QPainter::Antialiasing, true);

@@ -12,12 +12,12 @@
 namespace gameart {
 
 // The games' colours, one name each, for the pictures and the window alike. The pictures keep
-// to a few flat colours (never more than sixteen).
+// to a few flat colours (never more than sixteen). The light grey of the button faces, which
+// the games share with the other windows, is layout::lightGrey().
 namespace colour {
 inline const QColor kBlack(0, 0, 0);
 inline const QColor kWhite(255, 255, 255);
 inline const QColor kGrey(128, 128, 128);
-inline const QColor kLightGrey(192, 192, 192);
 inline const QColor kLightRed(255, 0, 0);
 inline const QColor kGreen(0, 192, 0);  // the grass
 inline const QColor kLightGreen(0, 255, 0);

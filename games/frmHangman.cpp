@@ -148,7 +148,7 @@ void frmHangman::createScene() {
         imganim.push_back(picture(this));
         imganim.back()->setPixmap(transparentPicture(gameart::slideAnimFrame(f)));
     }
-    shpmargin = new ShapeBox(this, kLightGrey);
+    shpmargin = new ShapeBox(this, layout::lightGrey());
     linmargin = new ShapeBox(this, kBlack);
 }
 
@@ -156,7 +156,7 @@ void frmHangman::createButtons() {
     auto button = [this](void (frmHangman::*handler)()) {
         auto* b = new GraphicalButton(QString(), this);
         QPalette bp = b->palette();
-        bp.setColor(QPalette::Button, kLightGrey);
+        bp.setColor(QPalette::Button, layout::lightGrey());
         b->setPalette(bp);
         on(b, handler);
         return b;
@@ -343,13 +343,13 @@ void frmHangman::NewWord() {
         l->setCaption(QString());
         setFore(l, kBlack);
         if (!t)
-            setBack(l, i == 1 ? kWhite : kLightGrey);
+            setBack(l, i == 1 ? kWhite : layout::lightGrey());
     }
     const int n = int(ShownWord().size());
     placeWordCells();
     ShowWord(0);
     if (!t && n >= 1) {
-        setFore(lblshow[1], kLightGrey);
+        setFore(lblshow[1], layout::lightGrey());
         lblshow[1]->setCaption(QStringLiteral("?"));
         setBack(lblshow[1], kWhite);
     }
@@ -419,7 +419,7 @@ void frmHangman::lblAlphabet_Click(int index) {
         lblshow[size_t(placed)]->setCaption(QString(TheWord()[placed - 1]));
         if (placed + 1 <= 12) {
             Label* next = lblshow[size_t(placed + 1)];
-            setFore(next, kLightGrey);
+            setFore(next, layout::lightGrey());
             next->setCaption(QStringLiteral("?"));
             setBack(next, kWhite);
         }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Layout.h"
 #include "platform/LittleEndian.h"
 #include "platform/WholeFile.h"
 
@@ -236,7 +237,7 @@ QImage toSixteenColours(const QImage& rgb) {
 
 void drawOwl(QPainter& p, double w, double h) {
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.fillRect(QRectF(0, 0, w, h), QColor(192, 192, 192));
+    p.fillRect(QRectF(0, 0, w, h), layout::lightGrey());
     // The branch.
     p.setPen(QPen(QColor(90, 60, 30), 1));
     p.setBrush(QColor(130, 85, 40));

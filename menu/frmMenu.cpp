@@ -41,7 +41,6 @@ namespace design = menurules::design;
 namespace {
 
 const QColor kWindowColour(160, 200, 240);
-const QColor kPanelColour(192, 192, 192);
 const QColor kBorderColour(0, 0, 128);
 const QColor kDarkGreen(0, 128, 0);
 
@@ -104,7 +103,7 @@ void frmMenu::createControls() {
     frame_pupil->setFrameStyle(QFrame::Panel | QFrame::Raised);
     frame_pupil->setAutoFillBackground(true);
     QPalette pp = frame_pupil->palette();
-    pp.setColor(QPalette::Window, kPanelColour);
+    pp.setColor(QPalette::Window, layout::lightGrey());
     frame_pupil->setPalette(pp);
 
     Image1 = new Label(frame_pupil);
@@ -125,7 +124,7 @@ void frmMenu::createControls() {
         auto* b = new GraphicalButton(caption, this);
         b->setDisabledPictureGiven(true);  // SetMenuButtons gives the disabled cell
         QPalette bp = b->palette();
-        bp.setColor(QPalette::Button, kPanelColour);
+        bp.setColor(QPalette::Button, layout::lightGrey());
         b->setPalette(bp);
         on(b, handler);
         return b;
