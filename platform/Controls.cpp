@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -129,23 +130,30 @@ private:
 
 // The box of a check box or option button keeps to the size of its caption's letters, as the
 // 3-D controls did: the style's own size is fixed in pixels, tiny beside the text of a large
-// screen. It never gets smaller than the style's own.
+// screen. It never gets smaller than the style's own, except on a small screen, where the rows
+// of a frame lie closer than that: there the box comes down to leave a pixel of its control
+// above and below it, clear of the rows beside it. The gap to the caption follows the box.
 class IndicatorStyle : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         const int base = QProxyStyle::pixelMetric(metric, option, widget);
         if (!widget)
             return base;
-        const double grown = widget->fontMetrics().height() * kIndicatorPerLine;
         switch (metric) {
         case PM_IndicatorWidth:
         case PM_IndicatorHeight:
         case PM_ExclusiveIndicatorWidth:
-        case PM_ExclusiveIndicatorHeight: return std::max(base, int(std::lround(grown)));
+        case PM_ExclusiveIndicatorHeight: return boxSize(base, widget);
         case PM_CheckBoxLabelSpacing:
         case PM_RadioButtonLabelSpacing: {
             const int indicator = QProxyStyle::pixelMetric(PM_IndicatorWidth, option, widget);
-            return indicator > 0 && grown > indicator ? int(std::lround(base * grown / indicator)) : base;
+            if (indicator <= 0)
+                return base;
+            const double grown = widget->fontMetrics().height() * kIndicatorPerLine;
+            if (grown > indicator)
+                return int(std::lround(base * grown / indicator));
+            const int box = boxSize(indicator, widget);
+            return box < indicator ? int(std::lround(double(base) * box / indicator)) : base;
         }
         default: return base;
         }
@@ -153,12 +161,27 @@ public:
 
 private:
     static constexpr double kIndicatorPerLine = 0.85;
+
+    // The box for the style's own size `base`.
+    static int boxSize(int base, const QWidget* w) {
+        const int grown = std::max(base, int(std::lround(w->fontMetrics().height() * kIndicatorPerLine)));
+        return std::max(1, std::min(grown, w->height() - 2));
+    }
 };
 
 void useIndicatorStyle(QAbstractButton* b) {
     auto* style = new IndicatorStyle;
     style->setParent(b);
     b->setStyle(style);
+}
+
+// The box follows the control's height, but the toolkit keeps the size hint it worked out until
+// something about the control changes: a new height is made such a change.
+void heightChanged(QAbstractButton* b, const QResizeEvent* e) {
+    if (e->size().height() == e->oldSize().height())
+        return;
+    QEvent change(QEvent::StyleChange);
+    QCoreApplication::sendEvent(b, &change);
 }
 
 }  // namespace
@@ -543,12 +566,22 @@ CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption,
     });
 }
 
+void CheckBox::resizeEvent(QResizeEvent* e) {
+    QCheckBox::resizeEvent(e);
+    heightChanged(this, e);
+}
+
 OptionButton::OptionButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {
     useIndicatorStyle(this);
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (Click)
             Click(on ? -1 : 0);
     });
+}
+
+void OptionButton::resizeEvent(QResizeEvent* e) {
+    QRadioButton::resizeEvent(e);
+    heightChanged(this, e);
 }
 
 void OptionButton::setValue(int value) {

@@ -188,6 +188,9 @@ public:
     std::function<void(int value)> Click;
     int Value() const { return isChecked() ? -1 : 0; }
     void setValue(int value) { setChecked(value != 0); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 };
 
 // A 3-D option button, one of a group with the others of its frame (its parent widget).
@@ -200,6 +203,9 @@ public:
     std::function<void(int value)> Click;
     int Value() const { return isChecked() ? -1 : 0; }
     void setValue(int value);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 };
 
 // A group of check boxes and option buttons (those of one frame) brought down together, step by

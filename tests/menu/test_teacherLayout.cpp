@@ -1,9 +1,11 @@
 // The teacher screens' tick boxes and option buttons at both ends of the screen sizes: at the
-// design size (scale exactly 1) every caption shows whole, and on a large screen the boxes and
-// buttons grow with their text.
+// design size (scale exactly 1) every caption shows whole, on a large screen the boxes and
+// buttons grow with their text, and on a small one their marks come down to their rows.
 #include <QCheckBox>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <functional>
 
 #include "TeacherFixture.h"
 #include "menu/frmLog.h"
@@ -58,17 +60,43 @@ protected:
                 }
         }
     }
-    void checkAll(QSize size) {
+    // On a small screen: each box or option mark lies inside its own control, clear of the
+    // marks of the other controls of its frame; at the design size and above it keeps at least
+    // the style's own size.
+    void checkMarks(QWidget* w, const char* name, bool small) {
+        const QList<QAbstractButton*> buttons = buttonsOf(w);
+        ASSERT_FALSE(buttons.isEmpty()) << name;
+        for (QAbstractButton* b : buttons) {
+            const std::string what = std::string(name) + " \"" + b->text().toStdString() + "\"";
+            const QRect mark = indicator(b);
+            EXPECT_TRUE(b->rect().contains(mark)) << what << ": the mark stands out of its control";
+            if (!small) {
+                const auto* proxy = qobject_cast<const QProxyStyle*>(b->style());
+                ASSERT_NE(proxy, nullptr) << what;
+                EXPECT_GE(mark.height(), proxy->baseStyle()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, b)) << what;
+            }
+            for (QAbstractButton* other : buttons)
+                if (other != b && other->parentWidget() == b->parentWidget()) {
+                    EXPECT_FALSE(mark.translated(b->pos()).intersects(indicator(other).translated(other->pos())))
+                        << what << " and \"" << other->text().toStdString() << "\"";
+                }
+        }
+    }
+    // Each teacher screen with tick boxes or option buttons, shown at `size`, checked and closed.
+    static void eachWindow(QSize size, const std::function<void(QWidget*, const char*)>& checkOne) {
         frmUsers* u = showWindow<frmUsers>(size);
-        check(u, "frmUsers");
+        checkOne(u, "frmUsers");
         u->Unload();
         frmLog* l = showWindow<frmLog>(size);
-        check(l, "frmLog");
+        checkOne(l, "frmLog");
         l->Unload();
         frmSettings* s = showWindow<frmSettings>(size);
-        check(s, "frmSettings");
+        checkOne(s, "frmSettings");
         click(s->cmdCancel);
         settle();
+    }
+    void checkAll(QSize size) {
+        eachWindow(size, [this](QWidget* w, const char* name) { check(w, name); });
     }
 };
 
@@ -85,4 +113,15 @@ TEST_F(TeacherLayout, OnALargeScreenTheBoxesGrowWithTheirText) {
     gScaleY = float(1020 * 15 / 6630.0);
     gScale = gScaleY;
     checkAll(QSize(1920, 1020));
+}
+
+TEST_F(TeacherLayout, OnASmallScreenTheMarksComeDownToTheirRows) {
+    const struct {
+        QSize window;
+        bool small;
+    } cases[] = {{{440, 330}, true}, {{320, 240}, true}, {testsupport::kDesignSize, false}, {{1024, 768}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window.width());
+        eachWindow(c.window, [&](QWidget* w, const char* name) { checkMarks(w, name, c.small); });
+    }
 }

@@ -3,7 +3,10 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/Controls.h"
@@ -315,6 +318,42 @@ TEST(Controls, ALabelHearsItsPressAndItsClick) {
     QTest::mousePress(l, Qt::LeftButton, {}, QPoint(4, 2));
     QTest::mouseRelease(l, Qt::LeftButton, {}, QPoint(150, 2));
     EXPECT_EQ(heard.size(), 1);
+}
+
+// The mark of a tick box or option button keeps the style's own size in a row that has room for
+// it, and comes down inside a row lower than that; the size hint, by which captions are fitted,
+// follows the row's height as the shown control is resized.
+TEST(Controls, ATickBoxOrOptionMarkComesDownInALowRow) {
+    const auto mark = [](QAbstractButton* b) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const bool box = qobject_cast<QCheckBox*>(b) != nullptr;
+        return b->style()->subElementRect(box ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, b);
+    };
+    const std::function<QAbstractButton*(QWidget*)> makers[] = {
+        [](QWidget* parent) -> QAbstractButton* { return new CheckBox(QStringLiteral("Allow hearing words"), parent); },
+        [](QWidget* parent) -> QAbstractButton* { return new OptionButton(QStringLiteral("Allow hearing words"), parent); },
+    };
+    for (const auto& make : makers) {
+        QWidget w;
+        QAbstractButton* b = make(&w);
+        w.show();
+        SCOPED_TRACE(b->metaObject()->className());
+        const auto* proxy = qobject_cast<const QProxyStyle*>(b->style());
+        ASSERT_NE(proxy, nullptr);
+        const int own = proxy->baseStyle()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, b);
+        b->setGeometry(0, 0, 200, own + 10);
+        EXPECT_EQ(mark(b).height(), own);
+        const int roomyHint = b->sizeHint().width();
+
+        b->resize(200, own - 4);
+        EXPECT_TRUE(b->rect().contains(mark(b)));
+        EXPECT_LE(mark(b).height(), own - 6) << "a pixel of the row above and below";
+        QAbstractButton* fresh = make(&w);
+        fresh->setGeometry(0, 0, 200, own - 4);
+        EXPECT_EQ(b->sizeHint(), fresh->sizeHint());
+        EXPECT_LT(b->sizeHint().width(), roomyHint) << "the gap to the caption comes down with the mark";
+    }
 }
 
 TEST(Controls, AListWithNothingChosenTakesItsFirstOrLastRowFromTheKeys) {
