@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QResizeEvent>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <cmath>
 
@@ -169,10 +170,34 @@ private:
     }
 };
 
-void useIndicatorStyle(QAbstractButton* b) {
-    auto* style = new IndicatorStyle;
-    style->setParent(b);
-    b->setStyle(style);
+// The style sets a frame's border below its title at the height of its own tick box or of the
+// title, whichever is more, leaving room for a box in the title; ours have none. On a small
+// screen, whose titles are smaller than that box, the border would cross the frame's first row:
+// it comes up to the title's height instead.
+class FrameBorderStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        if (element == PE_FrameGroupBox && frame && box && !box->title().isEmpty() && !box->isCheckable()) {
+            const int raise = baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight, option, widget) -
+                              option->fontMetrics.height();
+            if (raise > 0) {
+                QStyleOptionFrame raised(*frame);
+                raised.rect.setTop(raised.rect.top() - raise);
+                QProxyStyle::drawPrimitive(element, &raised, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+// A style of the control's own, which goes with it.
+void useOwnStyle(QWidget* w, QStyle* style) {
+    style->setParent(w);
+    w->setStyle(style);
 }
 
 // The box follows the control's height, but the toolkit keeps the size hint it worked out until
@@ -559,7 +584,7 @@ void PictureButton::fitPicture() {
 // ---- CheckBox, OptionButton, Frame3D
 
 CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
-    useIndicatorStyle(this);
+    useOwnStyle(this, new IndicatorStyle);
     connect(this, &QCheckBox::toggled, this, [this](bool on) {
         if (Click)
             Click(on ? -1 : 0);
@@ -572,7 +597,7 @@ void CheckBox::resizeEvent(QResizeEvent* e) {
 }
 
 OptionButton::OptionButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {
-    useIndicatorStyle(this);
+    useOwnStyle(this, new IndicatorStyle);
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (Click)
             Click(on ? -1 : 0);
@@ -595,7 +620,9 @@ void OptionButton::setValue(int value) {
     setAutoExclusive(true);
 }
 
-Frame3D::Frame3D(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+Frame3D::Frame3D(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
+    useOwnStyle(this, new FrameBorderStyle);
+}
 
 void fitButtonCaptions(const QList<QAbstractButton*>& group) {
     QList<QAbstractButton*> captioned;

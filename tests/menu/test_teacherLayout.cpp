@@ -1,7 +1,10 @@
 // The teacher screens' tick boxes and option buttons at both ends of the screen sizes: at the
 // design size (scale exactly 1) every caption shows whole, on a large screen the boxes and
-// buttons grow with their text, and on a small one their marks come down to their rows.
+// buttons grow with their text, and on a small one their marks come down to their rows and the
+// frames' borders keep clear of them.
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -82,6 +85,40 @@ protected:
                 }
         }
     }
+    // Where a frame's border is drawn: the frame alone, without its controls, rendered on a
+    // colour of its own, and the first pixel of another colour seen from each edge along lines
+    // through the frame clear of its title (which lies at the left of the top).
+    static QRect drawnBorder(QGroupBox* frame) {
+        const QRgb ground = qRgb(255, 0, 255);
+        QImage image(frame->size(), QImage::Format_RGB32);
+        image.fill(ground);
+        frame->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        const int x = image.width() * 3 / 4, y = image.height() / 2;
+        int top = 0, bottom = image.height() - 1, left = 0, right = image.width() - 1;
+        while (top < bottom && image.pixel(x, top) == ground)
+            ++top;
+        while (bottom > top && image.pixel(x, bottom) == ground)
+            --bottom;
+        while (left < right && image.pixel(left, y) == ground)
+            ++left;
+        while (right > left && image.pixel(right, y) == ground)
+            --right;
+        return QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+    // Every mark in a frame lies inside the frame's border, touching none of it.
+    static void checkBorders(QWidget* w, const char* name) {
+        int framed = 0;
+        for (QAbstractButton* b : buttonsOf(w)) {
+            auto* frame = qobject_cast<QGroupBox*>(b->parentWidget());
+            if (!frame)
+                continue;
+            ++framed;
+            const QRect inside = drawnBorder(frame).adjusted(1, 1, -1, -1);
+            EXPECT_TRUE(inside.contains(indicator(b).translated(b->pos())))
+                << name << " \"" << b->text().toStdString() << "\" in \"" << frame->title().toStdString() << "\"";
+        }
+        EXPECT_GT(framed, 0) << name;
+    }
     // Each teacher screen with tick boxes or option buttons, shown at `size`, checked and closed.
     static void eachWindow(QSize size, const std::function<void(QWidget*, const char*)>& checkOne) {
         frmUsers* u = showWindow<frmUsers>(size);
@@ -123,5 +160,12 @@ TEST_F(TeacherLayout, OnASmallScreenTheMarksComeDownToTheirRows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window.width());
         eachWindow(c.window, [&](QWidget* w, const char* name) { checkMarks(w, name, c.small); });
+    }
+}
+
+TEST_F(TeacherLayout, OnASmallScreenTheFramesBordersKeepClearOfTheirMarks) {
+    for (QSize window : {QSize(440, 330), QSize(320, 240), testsupport::kDesignSize, QSize(1024, 768)}) {
+        SCOPED_TRACE(window.width());
+        eachWindow(window, checkBorders);
     }
 }
