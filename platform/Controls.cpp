@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QResizeEvent>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <algorithm>
 #include <cmath>
@@ -716,6 +717,19 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
         if (Click)
             Click();
     });
+}
+
+void ComboBox::widenToShowItems() {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+    // The style sets the text a pixel in from each side of the field.
+    const int missing = widest + 2 - field.width();
+    if (missing > 0)
+        resize(width() + missing, height());
 }
 
 bool ComboBox::setListIndex(int index) {

@@ -259,6 +259,9 @@ public:
     void setList(int index, const QString& text);
     void AddItem(const QString& text) { addItem(text); }
     QString Text() const { return currentText(); }
+    // A box placed too narrow to show its widest item beside the arrow (a short list on a small
+    // screen) widens until it does.
+    void widenToShowItems();
 };
 
 // The sixteen QBColor colours.

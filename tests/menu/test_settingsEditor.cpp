@@ -1,15 +1,19 @@
 // The activity settings editor: what it shows of a record, what each control writes into it,
 // which file it reads and writes with and without individual settings, when changes come into
-// force, and its layout at two scales.
+// force, and its layout at two scales and on a small screen.
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <algorithm>
 
 #include "TeacherFixture.h"
 #include "menu/frmSettings.h"
 #include "platform/Controls.h"
+#include "platform/Screen.h"
 #include "support/Press.h"
 
 using testsupport::choose;
@@ -509,6 +513,36 @@ TEST_F(SettingsEditorTest, AFailedSaveKeepsTheChangesOnScreen) {
     EXPECT_TRUE(s->isUnloaded());
     EXPECT_EQ(stored(QStringLiteral("TEACHER.DAT")).ReadOn, 0);
     EXPECT_EQ(ActiveSettings.ReadOn, 0);
+}
+
+// The list of fails allowed is narrow by design: on a small screen it widens, short of its
+// caption, until its digits show whole beside the arrow; elsewhere it keeps its design width.
+TEST_F(SettingsEditorTest, OnASmallScreenTheFailsListHasRoomForItsDigit) {
+    const struct {
+        QSize window;
+        bool small;
+    } cases[] = {{{440, 330}, true}, {testsupport::kDesignSize, false}, {{1024, 768}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window.width());
+        frmSettings* s = showWindow<frmSettings>(c.window);
+        ComboBox* list = s->drop_treasure;
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.editable = list->isEditable();
+        option.frame = list->hasFrame();
+        option.currentText = list->currentText();
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(list->itemText(i)));
+        EXPECT_GE(field.width(), widest) << "the digit is cut";
+        EXPECT_LT(list->geometry().right(), s->Label1->geometry().left()) << "the list runs into its caption";
+        if (!c.small) {
+            EXPECT_NEAR(list->width(), 615 * gScaleX / screen::twipsPerPixelX(), 1);
+        }
+        click(s->cmdCancel);
+    }
 }
 
 TEST_F(SettingsEditorTest, LayoutAtTwoScalesAndBeforeTheShellIsReady) {
