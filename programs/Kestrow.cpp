@@ -1,6 +1,7 @@
 // Kestrow, the reading program. Start-up runs in this order:
-//  1. here, main: the command line kept (SetStartupArguments, core/Startup), the windows of
-//     later folders registered with the core, the termination handler, the splash shown;
+//  1. here, main: the Qt platform chosen (platform/QtPlatform), the command line kept
+//     (SetStartupArguments, core/Startup), the windows of later folders registered with the
+//     core, the termination handler, the splash shown;
 //  2. core/frmSplash.cpp, frmSplash::Form_Load: the start-up globals (SetStartupGlobals), the
 //     global settings, the data folder from the stored setting or the command line; its timer
 //     starts (F2 meanwhile asks whether to switch the speech engine off, Form_KeyDown);
@@ -28,6 +29,7 @@
 #include "menu/frmMenu.h"
 #include "platform/Dialogs.h"
 #include "platform/Program.h"
+#include "platform/QtPlatform.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ void registerWindows() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    chooseQtPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrow"));
     // The program ends through its frame window, never because a window happened to close.

@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Program.h"
+#include "platform/QtPlatform.h"
 #include "platform/Screen.h"
 #include "platform/WaveDevice.h"
 #include "square/SquareSettings.h"
@@ -125,6 +126,7 @@ void SetUpSquareProgram(const QString& editionWord) {
 }
 
 int RunSquareProgram(int argc, char** argv, const QString& editionWord) {
+    chooseQtPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlorin"));
     // The program ends through its frame window, never because a window happened to close.

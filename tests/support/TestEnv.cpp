@@ -68,6 +68,16 @@ QString sourceDir() {
     return s.isEmpty() ? QStringLiteral(".") : s;
 }
 
+void stopServer(QProcess& server) {
+    if (server.state() == QProcess::NotRunning)
+        return;
+    server.terminate();
+    if (!server.waitForFinished(10000)) {
+        server.kill();
+        server.waitForFinished(5000);
+    }
+}
+
 void settle() {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::sendPostedEvents();

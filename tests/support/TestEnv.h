@@ -3,6 +3,7 @@
 // own with ScopedDialogs; the clock is real until a ScopedFakeClock is made), the end handler
 // throwing ProgramEnded, and a fresh temporary folder on request.
 #include <QPointer>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -45,6 +46,10 @@ QString sourceDir();
 
 // Lets posted events and what they cause run.
 void settle();
+
+// Ends a server the test started, as a session ends it (SIGTERM, so that it takes away what it
+// made), killing it only when it does not end in time.
+void stopServer(QProcess& server);
 
 // Processes events until the condition holds or the (real) time runs out.
 bool processUntil(const std::function<bool()>& done, int ms = 3000);

@@ -11,6 +11,7 @@
 #include <xcb/xtest.h>
 
 #include "platform/X11.h"
+#include "support/TestEnv.h"
 
 namespace testsupport {
 namespace {
@@ -66,8 +67,10 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 
 }  // namespace
 
-XDisplay::XDisplay() {
-    c_ = xcb_connect(nullptr, &gScreen);
+XDisplay::XDisplay() : XDisplay(QByteArray()) {}
+
+XDisplay::XDisplay(const QByteArray& display) {
+    c_ = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &gScreen);
     if (xcb_connection_has_error(c_)) {
         xcb_disconnect(c_);
         c_ = nullptr;
@@ -196,15 +199,30 @@ void XDisplay::activate(std::uint32_t window) {
 
 bool XDisplay::windowManagerRuns() { return c_ && x11::windowManagerRuns(c_, gScreen); }
 
-WindowManager::~WindowManager() {
-    if (wm_.state() == QProcess::NotRunning)
-        return;
-    wm_.terminate();
-    if (!wm_.waitForFinished(5000)) {
-        wm_.kill();
-        wm_.waitForFinished(5000);
+bool XDisplay::hasWindowOf(qint64 pid) {
+    if (!c_)
+        return false;
+    const xcb_atom_t pidAtom = atom(c_, "_NET_WM_PID");
+    std::vector<xcb_window_t> pending{root_};
+    while (!pending.empty()) {
+        const xcb_window_t w = pending.back();
+        pending.pop_back();
+        Owned<xcb_get_property_reply_t> r(
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr),
+            &std::free);
+        if (r && r->format == 32 && xcb_get_property_value_length(r.get()) == 4 &&
+            *static_cast<const std::uint32_t*>(xcb_get_property_value(r.get())) == std::uint32_t(pid))
+            return true;
+        Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr), &std::free);
+        if (!tree)
+            continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        pending.insert(pending.end(), children, children + xcb_query_tree_children_length(tree.get()));
     }
+    return false;
 }
+
+WindowManager::~WindowManager() { stopServer(wm_); }
 
 bool WindowManager::start(XDisplay& x) {
     wm_.setProgram(QStringLiteral("openbox"));

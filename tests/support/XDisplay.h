@@ -2,6 +2,7 @@
 // The X server a test runs on ($DISPLAY), used from outside the program as a person uses it: keys
 // pressed on its keyboard go to whichever window the server gives them to, as real keys do. Also
 // a window of another program, and a window manager to start and stop.
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <Qt>
@@ -14,6 +15,7 @@ namespace testsupport {
 class XDisplay {
 public:
     XDisplay();  // connects to $DISPLAY
+    explicit XDisplay(const QByteArray& display);
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
@@ -38,6 +40,10 @@ public:
     void activate(std::uint32_t window);
 
     bool windowManagerRuns();
+
+    // A window of that process is on the server (by its _NET_WM_PID), at any depth: a window
+    // manager may have put it into a frame of its own.
+    bool hasWindowOf(qint64 pid);
 
 private:
     std::uint8_t keycodeOf(std::uint32_t keysym);

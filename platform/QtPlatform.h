@@ -1,0 +1,14 @@
+#pragma once
+// Which Qt platform the programs run on. Wayland lets no program place its own windows, and the
+// programs place theirs (the Choices window beside its word, message boxes over their window)
+// and ask the X server about the keys and the window manager; a Wayland session that runs
+// Xwayland (DISPLAY set) gives them an X server where all of that holds.
+#include <QProcessEnvironment>
+#include <QString>
+
+// The platform to ask Qt for in that environment: "xcb" where an X server is reachable and the
+// user chose no platform (QT_QPA_PLATFORM unset or empty); empty to leave the choice to Qt.
+QString qtPlatformFor(const QProcessEnvironment& env);
+
+// Sets QT_QPA_PLATFORM for this process as qtPlatformFor says; before the QApplication is made.
+void chooseQtPlatform();
