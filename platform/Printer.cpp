@@ -5,8 +5,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QtGlobal>
+#include <cups/cups.h>
 #include <memory>
 
 #include "platform/Dialogs.h"
@@ -152,16 +152,39 @@ QString nextJobFile(const QString& folder) {
     }
 }
 
+// Whether the print server takes jobs for the printer ("name" or "name/instance") now: a queue
+// can be there and refuse them, which Qt's print engine never tells.
+bool serverAcceptsJobs(const QString& printerName) {
+    const QByteArray name = printerName.section(u'/', 0, 0).toLocal8Bit();
+    const QByteArray instance = printerName.section(u'/', 1).toLocal8Bit();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
+    if (!dest)
+        return false;
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const bool ok = !accepting || qstrcmp(accepting, "false") != 0;
+    cupsFreeDests(1, dest);
+    return ok;
+}
+
 class QtPrinter : public Printer {
 public:
     QtPrinter() { reset(); }
 
-    bool isAvailable() const override { return !pdfFolder().isEmpty() || !QPrinterInfo::defaultPrinter().isNull(); }
+    bool isAvailable() const override {
+        return !pdfFolder().isEmpty() ||
+               (printer_->outputFormat() == QPrinter::NativeFormat && !printer_->printerName().isEmpty());
+    }
+    // The printer is taken when the job begins, never ahead: one set up or made the default
+    // since the last job is the one this job goes to.
+    void beginJob() override { reset(); }
 
 protected:
     double dpiX() const override { return printer_->resolution(); }
     double dpiY() const override { return printer_->resolution(); }
-    double pageWidthPixels() const override { return printer_->pageLayout().paintRectPixels(printer_->resolution()).width(); }
+    double pageWidthPixels() const override {
+        return printer_->pageLayout().paintRectPixels(printer_->resolution()).width();
+    }
     double pageHeightPixels() const override {
         return printer_->pageLayout().paintRectPixels(printer_->resolution()).height();
     }
@@ -200,17 +223,28 @@ protected:
             printer_->newPage();
             return;
         }
+        if (failed_)
+            return;
         if (!pdfFolder().isEmpty()) {
             output_ = nextJobFile(pdfFolder());
             printer_->setOutputFormat(QPrinter::PdfFormat);
             printer_->setOutputFileName(output_);
         } else {
             output_ = printer_->printerName();
+            // A refused job is not sent at all.
+            if (!serverAcceptsJobs(output_)) {
+                failed_ = true;
+                return;
+            }
         }
         failed_ = !painter_.begin(printer_.get());
     }
     bool finishDocument(int pages) override {
-        const bool ok = painter_.isActive() && !failed_ && painter_.end();
+        bool ok = painter_.isActive() && !failed_ && painter_.end();
+        // Qt hands the job to the print server within end() and keeps its answer to itself; the
+        // answer stays libcups' last status on this thread (a queue may refuse since the check).
+        if (ok && printer_->outputFormat() == QPrinter::NativeFormat)
+            ok = cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
         journal::write(QStringLiteral("print"), {ok ? output_ : QStringLiteral("failed"), QString::number(pages)});
         reset();
         if (!ok)
@@ -256,6 +290,7 @@ Printer& printer() {
 void setPrinter(Printer* p) { gPrinter = p; }
 
 bool printerReady() {
+    printer().beginJob();
     if (printer().isAvailable())
         return true;
     MsgBox(QStringLiteral("There is no printer to print on.") + QStringLiteral("\r\n\r\n") +

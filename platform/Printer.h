@@ -19,6 +19,9 @@ public:
 
     // Whether there is anything to print on; the windows ask through printerReady().
     virtual bool isAvailable() const = 0;
+    // A job begins (printerReady() says so): a device that prints on the system's printer takes
+    // the default printer of this moment, as it is set up now.
+    virtual void beginJob() {}
 
     int ScaleMode() const { return scaleMode_; }
     // Setting the mode puts the print position and ScaleLeft/Top back to 0.
@@ -115,8 +118,8 @@ private:
 Printer& printer();
 void setPrinter(Printer* p);
 
-// Whether printing can go ahead; when there is no printer the user is told so (a message box)
-// and the caller prints nothing.
+// Whether printing can go ahead, asked as each print job begins; when there is no printer the
+// user is told so (a message box) and the caller prints nothing.
 bool printerReady();
 
 // The running header of a printed page: blanks go in front of the text until it is wider than

@@ -14,6 +14,7 @@
 #include "platform/Lang.h"
 #include "platform/Printer.h"
 #include "support/BookProbe.h"
+#include "support/CupsServer.h"
 #include "support/Press.h"
 #include "support/RecordingPrinter.h"
 
@@ -410,6 +411,32 @@ TEST_F(BookPrintTest, BusyWindowBeepsAndNoPrinterIsToldAndNothingPrints) {
     EXPECT_EQ(shown[0].title, "No printer");
     EXPECT_EQ(gBusy, 0);
     EXPECT_EQ(mouse::pointer(), mouse::Default);
+}
+
+// The real printer device this time, on a print server of the test's own: a queue that refuses
+// jobs gets nothing and the child is told; once it accepts them again the same story arrives.
+TEST_F(BookPrintTest, AStoryThePrintServerRefusesIsReportedAndNotJournaledAsPrinted) {
+    setPrinter(nullptr);
+    testsupport::CupsServer server;
+    ASSERT_TRUE(server.started());
+    const QString queue = QStringLiteral("classroom");
+    ASSERT_TRUE(server.addDefaultQueue(queue, false));
+    useOwnBook();
+    gActivity = activity::Writing;
+    frmBook* b = openAt(2);
+    boxes.answer(mb::OK);
+    choose(probe(b).mnuPrintStory);
+    ASSERT_EQ(boxes.msgBoxes().size(), 1u);
+    EXPECT_EQ(boxes.msgBoxes()[0].title, "Printing");
+    EXPECT_EQ(journalOf("print"), QStringList{"print\tfailed\t1"});
+    EXPECT_EQ(gBusy, 0);
+
+    ASSERT_TRUE(server.setAccepting(queue, true));
+    choose(probe(b).mnuPrintStory);
+    EXPECT_EQ(boxes.msgBoxes().size(), 1u) << "no message for a story printed";
+    EXPECT_EQ(journalOf("print"), (QStringList{"print\tfailed\t1", "print\tclassroom\t1"}));
+    EXPECT_TRUE(server.printedText(queue).contains("The frog sat on a log."));
+    EXPECT_EQ(server.jobCount(queue), 1);
 }
 
 TEST_F(BookPrintTest, ColourChoiceChecksTheMenuAndKeepsItInItsOwnFile) {

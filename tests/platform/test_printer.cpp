@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "platform/Journal.h"
@@ -12,6 +11,7 @@
 using testsupport::RecordingPrinter;
 using testsupport::ScopedDialogs;
 using testsupport::ScopedPrinter;
+using testsupport::pdfText;
 
 namespace {
 
@@ -188,13 +188,6 @@ protected:
         qunsetenv("KESTROW_JOURNAL");
         journal::reset();
     }
-    static QString pdfText(const QString& pdf) {
-        QProcess p;
-        p.start("pdftotext", {"-layout", pdf, "-"});
-        EXPECT_TRUE(p.waitForFinished(20000));
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
     testsupport::TempDir dir_;
 };
 

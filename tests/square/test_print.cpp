@@ -7,6 +7,7 @@
 #include "SquareFixture.h"
 #include "platform/Lang.h"
 #include "platform/Printer.h"
+#include "support/CupsServer.h"
 #include "support/Press.h"
 #include "support/RecordingPrinter.h"
 
@@ -284,6 +285,31 @@ TEST_F(SquarePrintTest, NoPrinterIsToldAndNothingPrints) {
     EXPECT_TRUE(printer.documents().empty());
     EXPECT_EQ(boxes.msgBoxes().back().title, "No printer");
     EXPECT_EQ(mouse::pointer(), mouse::Default);
+}
+
+// The real printer device, on a print server of the test's own: a queue that refuses jobs gets
+// nothing and the teacher is told; once it accepts them again the same sheet arrives.
+TEST_F(SquarePrintTest, ASheetThePrintServerRefusesIsReportedAndNotJournaledAsPrinted) {
+    testsupport::CupsServer server;
+    ASSERT_TRUE(server.started());
+    const QString queue = QStringLiteral("classroom");
+    ASSERT_TRUE(server.addDefaultQueue(queue, false));
+    frmSquare* w = openTeacher();
+    ASSERT_TRUE(w);
+    boxes.clear();
+    boxes.answer(mb::OK);
+    choose(probe(w).mnuprintWL);
+    ASSERT_EQ(boxes.msgBoxes().size(), 1u);
+    EXPECT_EQ(boxes.msgBoxes()[0].title, "Printing");
+    EXPECT_EQ(journalOf("print"), QStringList{"print\tfailed\t1"});
+    EXPECT_EQ(mouse::pointer(), mouse::Default);
+
+    ASSERT_TRUE(server.setAccepting(queue, true));
+    choose(probe(w).mnuprintWL);
+    EXPECT_EQ(boxes.msgBoxes().size(), 1u) << "no message for a sheet printed";
+    EXPECT_EQ(journalOf("print"), (QStringList{"print\tfailed\t1", "print\tclassroom\t1"}));
+    EXPECT_TRUE(server.printedText(queue).contains("WORD SQUARE"));
+    EXPECT_EQ(server.jobCount(queue), 1);
 }
 
 TEST_F(SquarePrintTest, NoSquareIsToldAndNothingPrints) {

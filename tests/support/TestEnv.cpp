@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -133,6 +134,15 @@ QByteArray usersFile(const QStringList& names) {
     for (const QString& n : names)
         b += record(n);
     return b;
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("<%1 is not a readable PDF: %2%3>")
+            .arg(pdf, p.errorString(), QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QByteArray readFile(const QString& path) {

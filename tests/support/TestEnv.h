@@ -60,6 +60,10 @@ Form* findForm(const QString& name);
 // The bytes of a file that must be there (a failure when it cannot be read).
 QByteArray readFile(const QString& path);
 
+// The text of a PDF file as pdftotext reads it in its layout (pages end in a form feed), or a
+// note saying why it could not be read.
+QString pdfText(const QString& pdf);
+
 // USERS.DAT as the program writes it: the count, then the names, 16 characters each.
 QByteArray usersFile(const QStringList& names);
 
