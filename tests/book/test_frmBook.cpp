@@ -465,6 +465,58 @@ TEST_F(BookWindowTest, AFailedPreloadNeverLeavesAPageWithoutItsPicture) {
     EXPECT_EQ(in.picframe[1]->picture().size(), QSize(280, 250));
 }
 
+// ---- pictures that cannot be loaded ----
+
+class CutPictureTest : public BookWindowTest {
+protected:
+    // The own book of a title page showing `cover` and linking to `second`, the picture of the
+    // second page, with the picture `cut` kept to its first 100 bytes.
+    void useBookWithCutPicture(const QString& cover, const QString& second, const QString& cut) {
+        useOwnBook(bookOf({page({kOwnTitle}, {{2460, 1320, 4200, 3750, cover}}, second),
+                           page({line(4500, QStringLiteral("Page two."))}, {{1560, 240, 4200, 3750, second}})}));
+        const QByteArray picture = readFile(booktest::sampleInstallation() + QStringLiteral("/BMPS/01PIP/COLPIP01.BMP"));
+        own.write(QStringLiteral("BMPS/OWN/") + cut + QStringLiteral(".BMP"), picture.left(100));
+        boxes.answer(mb::OK);
+    }
+
+    // The program ended at `action` with the fatal message naming the picture file.
+    void expectFatalNaming(const QString& file, const std::function<void()>& action) {
+        try {
+            action();
+            FAIL() << "a picture cut short did not end the program";
+        } catch (const ProgramEnded& e) {
+            EXPECT_EQ(e.status, 1);
+        }
+        ASSERT_EQ(boxes.msgBoxes().size(), 1u);
+        const QString text = boxes.msgBoxes()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Fatal error.\r\n\r\nThis file is missing or unavailable:\r\n\r\n")))
+            << text.toStdString();
+        const QStringList fatal = journalOf(QStringLiteral("fatal"));
+        ASSERT_EQ(fatal.size(), 1);
+        EXPECT_TRUE(fatal[0].startsWith(QStringLiteral("fatal\tfile\t"))) << fatal[0].toStdString();
+        EXPECT_TRUE(fatal[0].endsWith(QStringLiteral("/OWN/") + file)) << fatal[0].toStdString();
+        EXPECT_TRUE(text.contains(fatal[0].section(u'\t', 2))) << text.toStdString();
+    }
+};
+
+TEST_F(CutPictureTest, ATitlePagePictureCutShortEndsTheProgramNamingIt) {
+    useBookWithCutPicture(QStringLiteral("COVER"), QStringLiteral("AAA"), QStringLiteral("COVER"));
+    expectFatalNaming(QStringLiteral("COVER.BMP"), [this] { openBook(); });
+    EXPECT_EQ(menuOpened, 0);
+}
+
+TEST_F(CutPictureTest, ThePreloadPassesOverAPictureCutShortAndItsPageEndsTheProgram) {
+    useBookWithCutPicture(QStringLiteral("COVER"), QStringLiteral("CUT"), QStringLiteral("CUT"));
+    gColourBits = 8;
+    frmBook* b = openBook();
+    auto in = probe(b);
+    EXPECT_TRUE(boxes.msgBoxes().empty());
+    EXPECT_TRUE(journalOf(QStringLiteral("fatal")).isEmpty());
+    EXPECT_EQ(in.PreloadedPictureName, QString());
+    EXPECT_TRUE(in.ImageNext.isNull());
+    expectFatalNaming(QStringLiteral("CUT.BMP"), [&] { click(in.cmdNext); });
+}
+
 // ---- activation, closing, the activity line ----
 
 TEST_F(BookWindowTest, OnlyTheFirstActivationTurnsToTheTitlePage) {
