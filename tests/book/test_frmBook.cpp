@@ -11,6 +11,7 @@
 
 #include "BookWindowFixture.h"
 #include "book/BookButtonArt.h"
+#include "book/frmCloze.h"
 #include "core/Catalogue.h"
 #include "core/Layout.h"
 #include "platform/Boxes.h"
@@ -41,8 +42,8 @@ using booktest::sizeForScale;
 namespace {
 
 // The probe of a const window, which the helpers below get, only looks: it writes none of the
-// window's state and runs none of its procedures, handlers or ticks, as the probe of a window
-// does.
+// window's state, runs none of its procedures, handlers or ticks, and drives none of the
+// controls, devices and windows it reaches, as the probe of a window does.
 template <class Probe>
 concept WritesState = requires(Probe p) { p.MaxBlocks = 1; };
 template <class Probe>
@@ -51,12 +52,26 @@ template <class Probe>
 concept RunsHandlers = requires(Probe p) { p.cmdNext_Click(); };
 template <class Probe>
 concept Ticks = requires(Probe p) { p.cloze_timer_Timer(); };
+template <class Probe>
+concept ClicksControls = requires(Probe p) { p.cmdNext->click(); };
+template <class Probe>
+concept DrivesControlArrays = requires(Probe p) { p.text[1]->setText(QString()); };
+template <class Probe>
+concept CommandsDevices = requires(Probe p) { p.MMControl1->Command(QString()); };
+template <class Probe>
+concept DrivesOtherWindows = requires(Probe p) { p.ChoicesWindow->hide(); };
 using DrivingProbe = decltype(probe(std::declval<frmBook*>()));
 using LookingProbe = decltype(probe(std::declval<const frmBook*>()));
 static_assert(WritesState<DrivingProbe> && RunsProcedures<DrivingProbe> && RunsHandlers<DrivingProbe> &&
               Ticks<DrivingProbe>);
 static_assert(!WritesState<LookingProbe> && !RunsProcedures<LookingProbe> && !RunsHandlers<LookingProbe> &&
               !Ticks<LookingProbe>);
+static_assert(ClicksControls<DrivingProbe> && DrivesControlArrays<DrivingProbe> && CommandsDevices<DrivingProbe> &&
+              DrivesOtherWindows<DrivingProbe>);
+static_assert(!ClicksControls<LookingProbe>, "a looking probe clicks no button");
+static_assert(!DrivesControlArrays<LookingProbe>, "a looking probe changes no control of an array");
+static_assert(!CommandsDevices<LookingProbe>, "a looking probe sends no command to a sound device");
+static_assert(!DrivesOtherWindows<LookingProbe>, "a looking probe drives no other window");
 
 // A control's pixel rectangle against a twip rectangle: within a pixel each way.
 void expectPlaced(const QWidget* w, const TwipRect& r, const char* what) {

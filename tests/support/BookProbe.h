@@ -1,17 +1,69 @@
 #pragma once
 // What the book window tests look at and drive inside the window: its controls, menus and
 // state, which its header keeps private as no other window uses them. The probe of a const
-// window only looks: it gives the window's members as const, and none of the procedures,
-// handlers and ticks that change the window.
+// window only looks: it gives the window's members as const, the controls, devices and
+// windows they point to as const too, and none of the procedures, handlers and ticks that
+// change the window.
 #include <type_traits>
 
 #include "book/frmBook.h"
 namespace testsupport {
+
+// A smart pointer of the window (unique_ptr, QPointer) as a looking probe gives it: followed,
+// it reaches a const object. It follows the window's pointer, whatever that holds now.
+template <class Pointer>
+class ConstPointer {
+public:
+    using Element = std::remove_pointer_t<decltype(std::declval<const Pointer&>().get())>;
+    ConstPointer(const Pointer& p) : p_(p) {}
+    const Element* get() const { return p_.get(); }
+    const Element* operator->() const { return get(); }
+    operator const Element*() const { return get(); }
+
+private:
+    const Pointer& p_;
+};
+
+// A control array of the window as a looking probe gives it: each control as const.
+template <class T>
+class ConstItems {
+public:
+    ConstItems(const std::vector<T*>& items) : items_(items) {}
+    const T* operator[](size_t i) const { return items_[i]; }
+    size_t size() const { return items_.size(); }
+
+private:
+    const std::vector<T*>& items_;
+};
+
+// What a looking probe gives for a member of type T: the member as const, and what it points
+// to as const too, so that a control reached through it can be looked at and not driven.
+template <class T>
+struct Looked {
+    using type = const T&;
+};
+template <class T>
+struct Looked<T*> {
+    using type = const T*;
+};
+template <class T>
+struct Looked<std::vector<T*>> {
+    using type = ConstItems<T>;
+};
+template <class T>
+struct Looked<std::unique_ptr<T>> {
+    using type = ConstPointer<std::unique_ptr<T>>;
+};
+template <class T>
+struct Looked<QPointer<T>> {
+    using type = ConstPointer<QPointer<T>>;
+};
+
 template <class Window>
 struct BasicBookProbe {
     static constexpr bool drives = !std::is_const_v<Window>;
     template <class T>
-    using Member = std::conditional_t<drives, T&, const T&>;
+    using Member = std::conditional_t<drives, T&, typename Looked<T>::type>;
     Window& w;
     // ---- controls ----
     Member<std::vector<ImageBox*>> picframe = w.picframe;
