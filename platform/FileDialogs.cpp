@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDialog>
 
-
 namespace {
 
 // "Text files (*.TXT)|*.TXT" -> "Text files (*.TXT)": Qt wants the descriptions with their

@@ -41,7 +41,6 @@ struct HangmanProbe {
     void LayoutForm() { w.LayoutForm(); }
     void SetButtonFaces() { w.SetButtonFaces(); }
     void Timer1_Timer() { w.Timer1_Timer(); }
-    // ---- handlers ----
 };
 // The probe of a window: probe(game).cmdAgain, or `auto in = probe(game);` where a test uses many.
 inline HangmanProbe probe(frmHangman* window) { return HangmanProbe{*window}; }
