@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <cstdlib>
-#include <memory>
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
+
+#include "platform/X11Requests.h"
 
 namespace x11 {
 namespace {
@@ -30,33 +31,6 @@ int screenNumber() {
     return screen;
 }
 
-xcb_window_t rootWindow(xcb_connection_t* c, int screen) {
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int n = screen; n > 0 && it.rem > 1; --n)
-        xcb_screen_next(&it);
-    return it.rem > 0 ? it.data->root : XCB_NONE;
-}
-
-template <class Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name) {
-    Owned<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.constData()), nullptr), &std::free);
-    return r ? r->atom : XCB_NONE;
-}
-
-// The window a window property names, or none.
-xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
-    if (property == XCB_NONE)
-        return XCB_NONE;
-    Owned<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_WINDOW, 0, 1), nullptr), &std::free);
-    if (!r || r->type != XCB_ATOM_WINDOW || r->format != 32 || xcb_get_property_value_length(r.get()) < 4)
-        return XCB_NONE;
-    return *static_cast<xcb_window_t*>(xcb_get_property_value(r.get()));
-}
-
 }  // namespace
 
 bool available() { return connection() != nullptr; }
@@ -75,8 +49,7 @@ QList<Window> stackingOrder() {
     xcb_connection_t* c = connection();
     if (!c)
         return {};
-    Owned<xcb_query_tree_reply_t> r(xcb_query_tree_reply(c, xcb_query_tree(c, rootWindow(c, screenNumber())), nullptr),
-                                    &std::free);
+    const auto r = owned(xcb_query_tree_reply(c, xcb_query_tree(c, rootWindow(c, screenNumber())), nullptr));
     if (!r)
         return {};
     const xcb_window_t* children = xcb_query_tree_children(r.get());
@@ -86,8 +59,7 @@ QList<Window> stackingOrder() {
 bool windowManagerRuns(xcb_connection_t* c, int screen) {
     const xcb_atom_t selection = atom(c, "WM_S" + QByteArray::number(screen));
     if (selection != XCB_NONE) {
-        Owned<xcb_get_selection_owner_reply_t> owner(
-            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr), &std::free);
+        const auto owner = owned(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
         if (owner && owner->owner != XCB_NONE)
             return true;
     }
@@ -99,7 +71,7 @@ bool windowManagerRuns(xcb_connection_t* c, int screen) {
 }
 
 Window inputFocus(xcb_connection_t* c, int screen) {
-    Owned<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    const auto r = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!r || r->focus == XCB_NONE || r->focus == XCB_INPUT_FOCUS_POINTER_ROOT || r->focus == rootWindow(c, screen))
         return 0;
     return r->focus;

@@ -5,19 +5,18 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
-#include <cstdlib>
-#include <memory>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include "platform/X11.h"
+#include "platform/X11Requests.h"
 #include "support/TestEnv.h"
 
 namespace testsupport {
 namespace {
 
-template <class Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+using x11::atom;
+using x11::owned;
 
 int gScreen = 0;
 
@@ -46,23 +45,9 @@ constexpr std::uint32_t kShiftL = 0xffe1;
 constexpr std::uint32_t kControlL = 0xffe3;
 constexpr std::uint32_t kAltL = 0xffe9;
 
-QByteArray property(xcb_connection_t* c, xcb_window_t w, const char* name, xcb_atom_t type) {
-    Owned<xcb_intern_atom_reply_t> a(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(qstrlen(name)), name), nullptr), &std::free);
-    if (!a || a->atom == XCB_NONE)
-        return {};
-    Owned<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, a->atom, type, 0, 1024), nullptr), &std::free);
-    if (!r || r->format != 8)
-        return {};
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())),
-                      xcb_get_property_value_length(r.get()));
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    Owned<xcb_intern_atom_reply_t> a(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr), &std::free);
-    return a ? a->atom : XCB_NONE;
+// A text property of a window, or nothing.
+QByteArray text(xcb_connection_t* c, xcb_window_t w, const char* name, xcb_atom_t type) {
+    return x11::property(c, w, atom(c, name), type, 8);
 }
 
 }  // namespace
@@ -76,25 +61,24 @@ XDisplay::XDisplay(const QByteArray& display) {
         c_ = nullptr;
         return;
     }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
-    for (int n = gScreen; n > 0 && it.rem > 1; --n)
-        xcb_screen_next(&it);
-    root_ = it.data->root;
-    visual_ = it.data->root_visual;
-    white_ = it.data->white_pixel;
+    const xcb_screen_t* screen = x11::screenOf(c_, gScreen);
+    root_ = screen->root;
+    visual_ = screen->root_visual;
+    white_ = screen->white_pixel;
 }
 
 XDisplay::~XDisplay() {
-    if (c_)
-        xcb_disconnect(c_);
+    if (!c_)
+        return;
+    x11::forgetAtoms(c_);
+    xcb_disconnect(c_);
 }
 
 std::uint8_t XDisplay::keycodeOf(std::uint32_t keysym) {
     const xcb_setup_t* setup = xcb_get_setup(c_);
     const int count = setup->max_keycode - setup->min_keycode + 1;
-    Owned<xcb_get_keyboard_mapping_reply_t> map(
-        xcb_get_keyboard_mapping_reply(c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, uint8_t(count)), nullptr),
-        &std::free);
+    const auto map = owned(
+        xcb_get_keyboard_mapping_reply(c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, uint8_t(count)), nullptr));
     if (!map)
         return 0;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
@@ -131,8 +115,7 @@ void XDisplay::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     for (auto it = held.rbegin(); it != held.rend(); ++it)
         fake(XCB_KEY_RELEASE, *it);
     // Done once the server has taken them; the window they went to hears them in its own time.
-    Owned<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr),
-                                            &std::free);
+    const auto sync = owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
 void XDisplay::type(const QString& text) {
@@ -156,13 +139,13 @@ std::uint32_t XDisplay::focusWindow() { return c_ ? x11::inputFocus(c_, gScreen)
 QString XDisplay::focusTitle() {
     // The window with the keys, or the nearest of its parents that has a title.
     for (xcb_window_t w = focusWindow(); w != XCB_NONE && w != root_;) {
-        const QByteArray utf8 = property(c_, w, "_NET_WM_NAME", atom(c_, "UTF8_STRING"));
+        const QByteArray utf8 = text(c_, w, "_NET_WM_NAME", atom(c_, "UTF8_STRING"));
         if (!utf8.isEmpty())
             return QString::fromUtf8(utf8);
-        const QByteArray latin1 = property(c_, w, "WM_NAME", XCB_ATOM_STRING);
+        const QByteArray latin1 = text(c_, w, "WM_NAME", XCB_ATOM_STRING);
         if (!latin1.isEmpty())
             return QString::fromLatin1(latin1);
-        Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr), &std::free);
+        const auto tree = owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
         w = tree ? tree->parent : XCB_NONE;
     }
     return {};
