@@ -57,6 +57,10 @@ QList<Window> stackingOrder() {
 }
 
 bool windowManagerRuns(xcb_connection_t* c, int screen) {
+    // Every manager takes the requests to map and move the screen's windows over, whether or
+    // not it says who it is (twm says nothing of itself).
+    if (childrenRedirected(c, rootWindow(c, screen)))
+        return true;
     const xcb_atom_t selection = atom(c, "WM_S" + QByteArray::number(screen));
     if (selection != XCB_NONE) {
         const auto owner = owned(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));

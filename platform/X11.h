@@ -13,8 +13,9 @@ using Window = std::uint32_t;
 
 // The program's windows are on an X server.
 bool available();
-// A window manager manages the screen's windows (it owns the screen's manager selection, or
-// names a live window of its own on the root window).
+// A window manager manages the screen's windows (it has taken the requests to map and move
+// them over, owns the screen's manager selection, or names a live window of its own on the
+// root window).
 bool windowManagerRuns();
 // The window the server gives the keys to; 0 when nobody has them (no focus, or the focus is
 // the root window or follows the pointer).

@@ -57,4 +57,9 @@ xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop
     return named;
 }
 
+bool childrenRedirected(xcb_connection_t* c, xcb_window_t w) {
+    const auto r = owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+    return r && (r->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+}
+
 }  // namespace x11

@@ -32,4 +32,8 @@ QByteArray property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xc
 // The window a window property names, or none.
 xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property);
 
+// Some client redirects the requests to map and move the window's children to itself: on the
+// root window, that client is the window manager (only one may).
+bool childrenRedirected(xcb_connection_t* c, xcb_window_t w);
+
 }  // namespace x11

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <unistd.h>
@@ -163,17 +164,34 @@ TEST_F(WithoutAWindowManager, SaveAsRefusedOverAStoryLeavesTheKeysWithTheBook) {
     EXPECT_EQ(inst.dir.read(QStringLiteral("TEXT/MINE.TXT")), QByteArray("\"Pip@s story\"\r\n"));
 }
 
-// The help window closed with Escape gives the keys back to the program's window.
-TEST_F(WithoutAWindowManager, ClosingTheHelpWindowLeavesTheKeysWithTheMenu) {
+// The help window closed with Escape leaves the keys with the program's window, without a
+// window manager and under one that names itself nowhere on the screen. Under that one (twm)
+// the keys follow the pointer: it leaves the window and comes back, as a person's does.
+class HelpOnX11 : public OnX11, public ::testing::WithParamInterface<WindowManager::Kind> {
+protected:
+    void SetUp() override {
+        OnX11::SetUp();
+        ASSERT_TRUE(wm.start(x));
+    }
+    WindowManager wm{GetParam()};
+};
+
+TEST_P(HelpOnX11, ClosingTheHelpWindowLeavesTheKeysWithTheMenu) {
     startKestrowToTheMenu();
     x.press(Qt::Key_F1);
     ASSERT_TRUE(answers(QStringLiteral("help\t")));
     ASSERT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Readers - Help"))) << x.focusTitle().toStdString();
     x.press(Qt::Key_Escape);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    x.movePointer(screen.left(), screen.bottom());
+    x.movePointer(screen.center().x(), screen.center().y());
     EXPECT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Menu"))) << x.focusTitle().toStdString();
     x.press(Qt::Key_R, Qt::AltModifier);
     EXPECT_TRUE(answers(QStringLiteral("show\tfrmBook")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Managers, HelpOnX11, ::testing::Values(WindowManager::None, WindowManager::Twm),
+                         [](const auto& info) { return WindowManager::name(info.param); });
 
 // With a window manager the program never takes the keys by itself: a teacher who turns to
 // another program keeps the keys there.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 #include <xcb/xcb.h>
@@ -134,6 +135,13 @@ void XDisplay::type(const QString& text) {
     }
 }
 
+void XDisplay::movePointer(int x, int y) {
+    if (!c_)
+        return;
+    xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, int16_t(x), int16_t(y), 0);
+    const auto sync = owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
 std::uint32_t XDisplay::focusWindow() { return c_ ? x11::inputFocus(c_, gScreen) : 0; }
 
 QString XDisplay::focusTitle() {
@@ -190,13 +198,11 @@ bool XDisplay::hasWindowOf(qint64 pid) {
     while (!pending.empty()) {
         const xcb_window_t w = pending.back();
         pending.pop_back();
-        Owned<xcb_get_property_reply_t> r(
-            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr),
-            &std::free);
-        if (r && r->format == 32 && xcb_get_property_value_length(r.get()) == 4 &&
-            *static_cast<const std::uint32_t*>(xcb_get_property_value(r.get())) == std::uint32_t(pid))
+        const QByteArray value = x11::property(c_, w, pidAtom, XCB_ATOM_CARDINAL, 32);
+        std::uint32_t owner = 0;
+        if (value.size() == 4 && (std::memcpy(&owner, value.constData(), 4), owner == std::uint32_t(pid)))
             return true;
-        Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr), &std::free);
+        auto tree = owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
         if (!tree)
             continue;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -205,22 +211,56 @@ bool XDisplay::hasWindowOf(qint64 pid) {
     return false;
 }
 
+bool XDisplay::screenTakenOver() { return c_ && x11::childrenRedirected(c_, root_); }
+
 WindowManager::~WindowManager() { stopServer(wm_); }
 
-bool WindowManager::start(XDisplay& x) {
-    wm_.setProgram(QStringLiteral("openbox"));
-    wm_.setArguments({QStringLiteral("--sm-disable")});
+std::string WindowManager::name(Kind kind) {
+    switch (kind) {
+    case None: return "none";
+    case Openbox: return "openbox";
+    case Twm: return "twm";
+    }
+    return {};
+}
+
+::testing::AssertionResult WindowManager::start(XDisplay& x) {
+    if (kind_ == None) {
+        if (x.screenTakenOver())
+            return ::testing::AssertionFailure() << "a window manager runs on the test's X server";
+        return ::testing::AssertionSuccess();
+    }
+    if (kind_ == Openbox) {
+        wm_.setProgram(QStringLiteral("openbox"));
+        wm_.setArguments({QStringLiteral("--sm-disable")});
+    } else {
+        // Every window where its program puts it, or anywhere: twm would otherwise wait for a
+        // click that places it. Its own fonts are not on a bare X server: the built-in one, in
+        // a locale that asks for no other character sets.
+        if (!config_.open())
+            return ::testing::AssertionFailure() << "no file for twm's settings";
+        config_.write("RandomPlacement\nUsePPosition \"on\"\n");
+        for (const char* font : {"TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont"})
+            config_.write(QByteArray(font) + " \"fixed\"\n");
+        config_.close();
+        wm_.setProgram(QStringLiteral("twm"));
+        wm_.setArguments({QStringLiteral("-f"), config_.fileName()});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        wm_.setProcessEnvironment(env);
+    }
     wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     wm_.setStandardOutputFile(QProcess::nullDevice());
     wm_.start();
     if (!wm_.waitForStarted(5000))
-        return false;
-    if (!QTest::qWaitFor([&] { return x.windowManagerRuns(); }, 10000))
-        return false;
+        return ::testing::AssertionFailure() << wm_.program().toStdString()
+                                             << " could not be started: " << wm_.errorString().toStdString();
+    if (!QTest::qWaitFor([&] { return x.screenTakenOver(); }, 10000))
+        return ::testing::AssertionFailure() << wm_.program().toStdString() << " did not take the screen over";
     // Clients read what it supports from the root window once it has said so: a window mapped
     // before a client has heard of it is mapped as without one.
     QTest::qWait(500);
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace testsupport

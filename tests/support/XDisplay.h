@@ -5,8 +5,12 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryFile>
 #include <Qt>
 #include <cstdint>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 struct xcb_connection_t;
 
@@ -27,6 +31,8 @@ public:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Letters and digits typed one key at a time (capitals with Shift).
     void type(const QString& text);
+    // The pointer moved to that place of the screen.
+    void movePointer(int x, int y);
 
     // The window that has the keys, 0 when none has them; and its title, empty when none has them.
     std::uint32_t focusWindow();
@@ -39,7 +45,10 @@ public:
     std::uint32_t openOtherWindow(const QString& title);
     void activate(std::uint32_t window);
 
+    // What the program asks: x11::windowManagerRuns() over this connection.
     bool windowManagerRuns();
+    // Some client has taken the screen's windows over, as every window manager does.
+    bool screenTakenOver();
 
     // A window of that process is on the server (by its _NET_WM_PID), at any depth: a window
     // manager may have put it into a frame of its own.
@@ -55,15 +64,25 @@ private:
     std::uint32_t white_ = 0;
 };
 
-// A window manager on the test's X server, from start() until the object goes.
+// A window manager on the test's X server, from start() until the object goes: openbox, which
+// says on the root window who it is, twm, which says nothing of itself, or none at all.
 class WindowManager {
 public:
+    enum Kind { None, Openbox, Twm };
+    explicit WindowManager(Kind kind = Openbox) : kind_(kind) {}
     ~WindowManager();
-    // False when it could not be started or did not take the screen within the time.
-    bool start(XDisplay& x);
+    // Fails, saying why, when it could not be started or did not take the screen within the
+    // time; with None, when a window manager runs.
+    ::testing::AssertionResult start(XDisplay& x);
+    // "none", "openbox", "twm": for the names of the cases of a table.
+    static std::string name(Kind kind);
 
 private:
+    Kind kind_;
+    QTemporaryFile config_;
     QProcess wm_;
 };
+
+inline void PrintTo(WindowManager::Kind kind, std::ostream* os) { *os << WindowManager::name(kind); }
 
 }  // namespace testsupport
