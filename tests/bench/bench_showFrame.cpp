@@ -1,7 +1,9 @@
 // Turning a page in the book window (ShowFrame, pictures decoded from their files) for pages
 // with two pictures and three text blocks, the window shown offscreen at the design size and
-// filling a 1920 x 1080 screen below the menu bar (pictures stretched to 2.4 times).
-// Target: under 16 ms a page.
+// filling a 1920 x 1080 and a 3840 x 2160 screen below the menu bar (pictures stretched to 2.4
+// and 4.8 times). Each page is measured until the window has painted what it changed, as the
+// screen would show it.
+// Target: 4 ms a page at 1920 x 1061, 8 ms at 3840 x 2141.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -96,13 +98,17 @@ void BM_ShowFrameTwoPicturesThreeBlocks(benchmark::State& state) {
     for (auto _ : state) {
         gFrame = page;
         in.ShowFrame();
+        // The paints the page left pending, which the event loop would run next.
+        QCoreApplication::processEvents();
         page = page == 2 ? 3 : 2;
     }
     state.counters["words"] = in.FrameWordCount();
     book->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-BENCHMARK(BM_ShowFrameTwoPicturesThreeBlocks)->Args({640, 442})->Args({1920, 1061})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowFrameTwoPicturesThreeBlocks)->Args({640, 442})->Args({1920, 1061})
+    ->Args({3840, 2141})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
