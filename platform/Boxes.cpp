@@ -10,25 +10,77 @@ void ImageBox::setStretch(bool on) {
     stretch_ = on;
     if (!stretch_ && !picture_.isNull())
         resize(picture_.size());
-    update();
+    pictureChanged();
 }
 
 void ImageBox::setPicture(const QPixmap& picture) {
     picture_ = picture;
     if (!stretch_)
         resize(picture_.isNull() ? QSize(0, 0) : picture_.size());
+    pictureChanged();
+}
+
+void ImageBox::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    pictureChanged();
+}
+
+// Whether the picture paints every pixel of the box with an opaque colour. On a screen of a
+// fractional scale the edges of a stretched picture may fall inside pixels, so only whole scales
+// count.
+bool ImageBox::coversBox() const {
+    if (picture_.isNull() || picture_.hasAlphaChannel() || size().isEmpty())
+        return false;
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != qreal(qRound(ratio)))
+        return false;
+    return stretch_ || (picture_.width() >= width() && picture_.height() >= height());
+}
+
+void ImageBox::pictureChanged() {
+    scaledReady_ = false;
+    paintedSinceChange_ = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, coversBox());
     update();
+}
+
+// The stretched picture as the painter scales it onto the window, for the picture and the box's
+// size. A new picture of the same size is drawn into the same pixmap, as a page's pictures mostly
+// keep their size.
+const QPixmap& ImageBox::scaledPicture() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (scaled_.size() != pixels || scaled_.devicePixelRatio() != ratio) {
+        scaled_ = QPixmap(pixels);
+        scaled_.setDevicePixelRatio(ratio);
+        scaledReady_ = false;
+    }
+    if (!scaledReady_) {
+        // The picture covers every pixel opaquely (coversBox), so nothing of the last one stays.
+        QPainter p(&scaled_);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), picture_);
+        scaledReady_ = true;
+    }
+    return scaled_;
 }
 
 void ImageBox::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
         return;
     QPainter p(this);
-    if (stretch_) {
+    if (!stretch_) {
+        p.drawPixmap(0, 0, picture_);
+    } else if (coversBox() && paintedSinceChange_) {
+        // Painted again unchanged (uncovered, or beneath a control being repainted): copied from
+        // the picture scaled once.
+        p.drawPixmap(0, 0, scaledPicture());
+    } else {
+        // Most pictures are painted once, as their page is shown: scaled straight onto the
+        // window. Clear pixels blend with what lies beneath, which a copy could not do.
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(rect(), picture_);
-    } else {
-        p.drawPixmap(0, 0, picture_);
+        paintedSinceChange_ = true;
     }
 }
 

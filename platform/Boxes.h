@@ -9,6 +9,10 @@
 
 // A picture box. Stretch off: the control takes the picture's own size. On: the picture fills
 // the control, smoothly scaled.
+//
+// A picture without clear pixels that fills the box hides all that lies beneath it, so the box
+// is then opaque: the window does not paint its ground there first. Such a picture, stretched, is
+// scaled once for the box's size when it is painted a second time, and later paints copy it.
 class ImageBox : public QWidget {
     Q_OBJECT
 public:
@@ -21,9 +25,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    bool coversBox() const;
+    void pictureChanged();
+    const QPixmap& scaledPicture();
+
     QPixmap picture_;
+    QPixmap scaled_;  // picture_ smoothly scaled to the box, for pictures that cover it
+    bool scaledReady_ = false;
+    bool paintedSinceChange_ = false;
     bool stretch_ = false;
 };
 
