@@ -1,10 +1,12 @@
 #include "book/frmBook.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -49,10 +51,17 @@ constexpr int kMaxResizeDepth = 4;
 
 const QColor kPageColour(255, 255, 255);
 
-// Repaints a control at once, as the page is built piece by piece.
+// Repaints a control at once, as the page is built piece by piece. Showing a control queues a
+// paint of it for the next pass of the event loop; once painted here on the screen, that paint
+// would only draw the same pixels again (and a page's text, drawn from glyph outlines at large
+// sizes, is dear). A window not yet on the screen paints nothing here and keeps it.
 void refresh(QWidget* w) {
-    if (w->isVisible())
-        w->repaint();
+    if (!w->isVisible())
+        return;
+    w->repaint();
+    const QWindow* onScreen = w->window()->windowHandle();
+    if (onScreen && onScreen->isExposed())
+        QCoreApplication::removePostedEvents(w, QEvent::UpdateLater);
 }
 
 QImage stripOrDrawn(const char* stored, int cellSize) {
