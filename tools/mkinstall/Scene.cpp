@@ -129,7 +129,7 @@ class Scene {
 
 public:
     Scene(QImage& image, const SourcePicture& picture, bool mono)
-        : image_(image), p_(&image), mono_(mono), smooth_(!mono && picture.bits == 24),
+        : p_(&image), mono_(mono), smooth_(!mono && picture.bits == 24),
           W_(image.width()), H_(image.height()), random_(picture.name) {
         p_.setRenderHint(QPainter::Antialiasing, smooth_);
         lineWidth_ = std::max(1.0, H_ / 140.0);
@@ -1013,7 +1013,6 @@ private:
         done();
     }
 
-    QImage& image_;
     QPainter p_;
     bool mono_;
     bool smooth_;
