@@ -619,9 +619,9 @@ void frmBook::setBlockFontSize(double points) {
 
 // ---- the page ----
 
-void frmBook::setTextQuietly(TextBox* box, const QString& text) {
+void frmBook::setTextQuietly(TextBox* target, const QString& value) {
     TextLoading = -1;
-    box->setText(text);
+    target->setText(value);
     TextLoading = 0;
 }
 
@@ -1069,13 +1069,13 @@ void frmBook::MeasureBlockWords(int block, int& fits) {
     }
 }
 
-QString frmBook::TrimBlockWord(QString& text, int width) {
+QString frmBook::TrimBlockWord(QString& rest, int width) {
     const booklayout::TextMeasure measure{[this](const QString& s) { return TextWidth(s); },
                                           [this](const QString& s) { return TextHeight(s); }};
-    return booklayout::TrimBlockWord(text, width, measure);
+    return booklayout::TrimBlockWord(rest, width, measure);
 }
 
-QString frmBook::BlockTextLine(const QString& text, int n) const { return booklayout::BlockTextLine(text, n); }
+QString frmBook::BlockTextLine(const QString& lines, int n) const { return booklayout::BlockTextLine(lines, n); }
 
 // ---- page buttons ----
 

@@ -163,11 +163,11 @@ private:
     void ShowFrame();
     void SetupFrameWords(int& ok);
     void MeasureBlockWords(int block, int& fits);
-    QString TrimBlockWord(QString& text, int width);
-    QString BlockTextLine(const QString& text, int n) const;
+    QString TrimBlockWord(QString& rest, int width);
+    QString BlockTextLine(const QString& lines, int n) const;
     // Writes a box's text with TextLoading at -1, so that its Change handler leaves the page's
     // texts alone; TextLoading is 0 afterwards.
-    void setTextQuietly(TextBox* box, const QString& text);
+    void setTextQuietly(TextBox* target, const QString& value);
 
     // The window's text metrics in its current font, twips, unrounded (TextWidth, TextHeight).
     double TextWidth(const QString& s) const;

@@ -165,8 +165,8 @@ bool frmLog::noSelection() {
 }
 
 void frmLog::mnuEdit_Click() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    mnuPaste->setEnabled(data && data->hasText() && !data->text().isEmpty());
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    mnuPaste->setEnabled(clip && clip->hasText() && !clip->text().isEmpty());
 }
 
 void frmLog::mnuCopy_Click() {
