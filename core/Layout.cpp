@@ -1,7 +1,6 @@
 #include "core/Layout.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
@@ -58,13 +57,13 @@ void placePicture(QLabel* image, const TwipRect& b) {
         image->resize(image->pixmap().size());
 }
 
-QSize textSizeTwips(const QFont& f, const QString& text) {
-    const QFontMetrics m(f);
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    int widest = 0;
-    for (const QString& l : lines)
-        widest = std::max(widest, m.horizontalAdvance(l));
-    return QSize(widest * screen::twipsPerPixelX(), int(lines.size()) * m.height() * screen::twipsPerPixelY());
+QSizeF paintedTextSize(const QLabel* label, const QFont& font, const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The label hands its text to the painter in one piece; the painter adds the font's leading
+    // above every line, which the font's height alone leaves out.
+    const QRectF unbounded(0, 0, 1e6, 1e6);
+    return QFontMetricsF(font, label).boundingRect(unbounded, int(label->alignment()), lines).size();
 }
 
 void placeMargin(QWidget* strip, QWidget* line) {
@@ -75,12 +74,16 @@ void placeMargin(QWidget* strip, QWidget* line) {
 
 double usablePoints(double points) { return points < 1.0 ? 1.0 : points; }
 
-void setFont(QWidget* w, double points, bool bold, const QString& family) {
+QFont fontFor(const QWidget* w, double points, bool bold, const QString& family) {
     QFont f = w->font();
     f.setFamily(family.isEmpty() ? screen::arialFamily() : family);
     f.setPointSizeF(usablePoints(points));
     f.setBold(bold);
-    w->setFont(f);
+    return f;
+}
+
+void setFont(QWidget* w, double points, bool bold, const QString& family) {
+    w->setFont(fontFor(w, points, bold, family));
 }
 
 void setFontSize(QWidget* w, double points) {

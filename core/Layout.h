@@ -38,13 +38,15 @@ QRect placeCentred(int centreX, int centreY, int width, int height, double sx, d
 // A picture at a rectangle of window twips: it stretches to it unless the window is at its
 // design size in pixels of 15 twips; then the control takes the picture's own size.
 void placePicture(QLabel* image, const TwipRect& twips);
-// Width and height in twips of a text of one or more CR LF lines in a font.
-QSize textSizeTwips(const QFont& font, const QString& text);
+// The room, in pixels, a text of one or more CR LF lines takes as the label would paint it in the
+// font: laid out in the label's alignment, each line at the font's line spacing.
+QSizeF paintedTextSize(const QLabel* label, const QFont& font, const QString& text);
 
 // The toolkit's smallest usable size stands in for sizes that scale below it.
 double usablePoints(double points);
 // Font family, size (points, never below 1) and weight; the other attributes of the control's
-// font (italics) stay as they are.
+// font (italics) stay as they are. fontFor is the font setFont gives the control.
+QFont fontFor(const QWidget* w, double points, bool bold, const QString& family = QString());
 void setFont(QWidget* w, double points, bool bold, const QString& family = QString());
 // The same font for a group of controls.
 void setFonts(std::initializer_list<QWidget*> controls, double points, bool bold);

@@ -713,20 +713,19 @@ void frmSquare::MarkWordFound(const QString& found) {
 void frmSquare::ShowWordList() {
     ListColumns = 1;
     double f = std::round(gScale * 48);
-    QFont font(screen::arialFamily());
-    font.setBold(true);
 
-    // A column stays below the frame's caption and inside its border.
-    const int frameHeight = frameList->height();
-    auto placeColumn = [&](Label* l, const TwipRect& place) {
-        QRect r = layout::scaledPixels(place);
-        if (r.top() < 14)
-            r.moveTop(14);
-        if (r.bottom() + 1 > frameHeight - 3)
-            r.setBottom(frameHeight - 3 - 1);
+    // A column stays below the frame's caption and inside its border: below 14 pixels and
+    // above the frame's height less 3 as designed, and within what the frame's style leaves free
+    // inside its border, which may be less.
+    const QRect inside = frameList->contentsRect();
+    auto placeColumn = [&](Label* l, QRect r) {
+        if (r.top() < std::max(14, inside.top()))
+            r.moveTop(std::max(14, inside.top()));
+        r.setBottom(std::min({r.bottom(), frameList->height() - 3 - 1, inside.bottom()}));
+        r.setRight(std::min(r.right(), inside.right()));
         l->setGeometry(r);
     };
-    placeColumn(lblList, design::kOneColumn);
+    placeColumn(lblList, layout::scaledPixels(design::kOneColumn));
     lblList2->hide();
 
     QStringList words;
@@ -737,34 +736,50 @@ void frmSquare::ShowWordList() {
     ListText1 = words.mid(0, h).join(gCrLf);
     ListText2 = words.mid(h).join(gCrLf);
 
-    auto fits = [&] {
-        font.setPointSizeF(std::max(1.0, f));
-        const TwipRect one = geometryTwips(lblList), two = geometryTwips(lblList2);
-        if (ListColumns == 1) {
-            const QSize s = layout::textSizeTwips(font, ListText);
-            return one.width > s.width() && one.height > s.height();
-        }
-        const QSize s1 = layout::textSizeTwips(font, ListText1);
-        const QSize s2 = layout::textSizeTwips(font, ListText2);
-        return one.width > s1.width() && two.width > s2.width() && two.height > s1.height();
+    // The text measured as the label paints it, against the room inside the label's margin.
+    auto text = [&](const Label* l, const QString& t) {
+        return layout::paintedTextSize(l, layout::fontFor(l, f, true), t);
     };
-    while (!fits()) {
+    auto room = [](const Label* l) {
+        const int m = l->margin();
+        return l->contentsRect().adjusted(m, m, -m, -m).size();
+    };
+    auto fits = [&] {
+        if (ListColumns == 1) {
+            const QSizeF s = text(lblList, ListText);
+            return room(lblList).width() > s.width() && room(lblList).height() > s.height();
+        }
+        const QSizeF s1 = text(lblList, ListText1);
+        const QSizeF s2 = text(lblList2, ListText2);
+        return room(lblList).width() > s1.width() && room(lblList2).width() > s2.width() &&
+               room(lblList2).height() > s1.height();
+    };
+    // Two columns when the words would fit the narrower column side by side.
+    auto toTwoColumns = [&] {
         // The width of one of the two columns, which grows with the window like the rest.
-        if (ListColumns == 1 && layout::textSizeTwips(font, ListText).width() < float(design::kFirstOfTwo.width) * gScaleX) {
-            ListColumns = 2;
-            placeColumn(lblList, design::kFirstOfTwo);
-            const QRect r1 = lblList->geometry();
-            const QRect column2 = layout::scaledPixels(design::kSecondOfTwo);
-            lblList2->setGeometry(column2.left(), r1.top(), column2.width(), r1.height());
-            lblList2->show();
-            f = std::round(gScale * 48);
-        } else {
-            f -= 10;
-        }
-        if (f < 4) {
-            f = 4;
+        if (ListColumns != 1 || text(lblList, ListText).width() >= layout::scaledPixels(design::kFirstOfTwo).width())
+            return false;
+        ListColumns = 2;
+        placeColumn(lblList, layout::scaledPixels(design::kFirstOfTwo));
+        const QRect r1 = lblList->geometry();
+        const QRect column2 = layout::scaledPixels(design::kSecondOfTwo);
+        placeColumn(lblList2, QRect(column2.left(), r1.top(), column2.width(), r1.height()));
+        lblList2->show();
+        f = std::round(gScale * 48);
+        return true;
+    };
+    // The size comes down 10 points at a time to 4. A list still too long there would be cut at
+    // the frame's edge, its last words lost: it still takes two columns once its words are
+    // narrow enough, and comes down point by point as far as the toolkit goes.
+    while (!fits()) {
+        if (toTwoColumns())
+            continue;
+        if (f > 4)
+            f = std::max(4.0, f - 10);
+        else if (f > 1)
+            f -= 1;
+        else
             break;
-        }
     }
     layout::setFonts({lblList, lblList2}, f, true);
     if (ListColumns == 1) {

@@ -4,7 +4,6 @@
 // frames' borders keep clear of them.
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QImage>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -14,12 +13,14 @@
 #include "menu/frmLog.h"
 #include "menu/frmSettings.h"
 #include "menu/frmUsers.h"
+#include "support/Drawn.h"
 #include "support/Press.h"
 
 using testsupport::click;
 
 using teachertest::settle;
 using teachertest::TeacherTest;
+using testsupport::drawnBorder;
 using testsupport::showWindow;
 
 namespace {
@@ -84,26 +85,6 @@ protected:
                         << what << " and \"" << other->text().toStdString() << "\"";
                 }
         }
-    }
-    // Where a frame's border is drawn: the frame alone, without its controls, rendered on a
-    // colour of its own, and the first pixel of another colour seen from each edge along lines
-    // through the frame clear of its title (which lies at the left of the top).
-    static QRect drawnBorder(QGroupBox* frame) {
-        const QRgb ground = qRgb(255, 0, 255);
-        QImage image(frame->size(), QImage::Format_RGB32);
-        image.fill(ground);
-        frame->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-        const int x = image.width() * 3 / 4, y = image.height() / 2;
-        int top = 0, bottom = image.height() - 1, left = 0, right = image.width() - 1;
-        while (top < bottom && image.pixel(x, top) == ground)
-            ++top;
-        while (bottom > top && image.pixel(x, bottom) == ground)
-            --bottom;
-        while (left < right && image.pixel(left, y) == ground)
-            ++left;
-        while (right > left && image.pixel(right, y) == ground)
-            --right;
-        return QRect(QPoint(left, top), QPoint(right, bottom));
     }
     // Every mark in a frame lies inside the frame's border, touching none of it.
     static void checkBorders(QWidget* w, const char* name) {
