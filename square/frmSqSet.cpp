@@ -1,6 +1,5 @@
 #include "square/frmSqSet.h"
 
-#include <QFrame>
 #include <QPushButton>
 
 #include "core/Catalogue.h"
@@ -11,6 +10,7 @@
 #include "core/WindowShaping.h"
 #include "core/frmGetfile.h"
 #include "core/frmPass.h"
+#include "platform/Boxes.h"
 #include "platform/Controls.h"
 #include "platform/Lang.h"
 #include "platform/Mouse.h"
@@ -24,9 +24,8 @@ frmSqSet::frmSqSet() : Form(QStringLiteral("frmSqSet")) {
     setCaption(QStringLiteral("Settings"));
     layout::setBackground(this, layout::paleYellow());
 
-    Shape1 = new QFrame(this);
+    Shape1 = new ShapeBox(this, Qt::transparent, 1);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::Box);
     cmdSave = new QPushButton(QStringLiteral("OK"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);

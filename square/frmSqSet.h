@@ -9,8 +9,8 @@
 class CheckBox;
 class ComboBox;
 class Label;
-class QFrame;
 class QPushButton;
+class ShapeBox;
 
 class frmSqSet : public Form {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     CheckBox* Check3D2 = nullptr;
     CheckBox* Check3D3 = nullptr;
     CheckBox* Check3D4 = nullptr;
-    QFrame* Shape1 = nullptr;
+    ShapeBox* Shape1 = nullptr;
     QStringList ListFileNames;
 
     void cmdSave_Click();

@@ -2,9 +2,11 @@
 // word lists, the pupil's solving and the pupil settings form.
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
-#include <QMenu>
+#include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,12 +14,14 @@
 
 #include "SquareFixture.h"
 #include "core/Catalogue.h"
+#include "core/Layout.h"
 #include "core/Password.h"
 #include "core/Startup.h"
 #include "core/WindowShaping.h"
 #include "core/frmGetfile.h"
 #include "core/frmPass.h"
 #include "core/frmSplash.h"
+#include "platform/Boxes.h"
 #include "platform/Controls.h"
 #include "platform/GraphicalButton.h"
 #include "platform/Help.h"
@@ -519,6 +523,31 @@ TEST_F(SquareTest, SettingsCancelAndThePassword) {
     settle();
     EXPECT_TRUE(shownSquare());
     EXPECT_EQ(dir.read(QStringLiteral("TEACHER.DAT")), before);
+}
+
+// The settings form's box is the one shape control every window draws its rectangles with: a
+// black line a pixel wide round the options, the form's yellow inside it.
+TEST_F(SquareTest, TheSettingsFormDrawsItsBoxWithTheShapeControl) {
+    ASSERT_TRUE(openEdition(QStringLiteral("PUPIL")));
+    gUserName = QStringLiteral("Teacher");
+    choose(probe(shownSquare()).mnuSettings);
+    settle();
+    auto* form = qobject_cast<frmSqSet*>(findForm(QStringLiteral("frmSqSet")));
+    ASSERT_TRUE(form);
+    auto* box = qobject_cast<ShapeBox*>(form->findChild<QWidget*>(QStringLiteral("Shape1")));
+    ASSERT_TRUE(box) << "the box is not a ShapeBox";
+    for (const QFrame* f : form->findChildren<QFrame*>())
+        EXPECT_EQ(f->frameShape() & QFrame::Box, 0) << f->objectName().toStdString() << " draws a box of its own";
+
+    const QImage seen = form->grab().toImage();
+    const QRect r = box->geometry();
+    const QPoint mid = r.center();
+    for (QPoint edge : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), QPoint(r.left(), mid.y()),
+                        QPoint(r.right(), mid.y()), QPoint(mid.x(), r.top()), QPoint(mid.x(), r.bottom())})
+        EXPECT_EQ(seen.pixelColor(edge), QColor(Qt::black)) << edge.x() << "," << edge.y();
+    for (QPoint inside : {r.topLeft() + QPoint(1, 1), QPoint(r.left() + 1, mid.y()), r.bottomRight() - QPoint(1, 1)})
+        EXPECT_EQ(seen.pixelColor(inside), layout::paleYellow()) << inside.x() << "," << inside.y();
+    click(form->cmdCancel);
 }
 
 TEST_F(SquareTest, FileOpenChoosesFromTheWordListFolder) {
