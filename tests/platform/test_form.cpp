@@ -140,8 +140,10 @@ TEST_F(FormTest, ActivateFiresAgainWhenAnotherFormHadBeenActive) {
     a->Show();
     settle();
     b->Show();
-    settle();
+    // On an X server the focus moves when the server says so, which a busy machine delays.
+    testsupport::processUntil([&] { return b->count("Activate") == 1 && a->count("Deactivate") == 1; }, 5000);
     QApplication::setActiveWindow(a);  // what the window system does when the user clicks A
+    testsupport::processUntil([&] { return a->count("Activate") == 2; }, 5000);
     settle();
     EXPECT_EQ(a->count("Activate"), 2) << a->events.join(' ').toStdString();
     EXPECT_EQ(a->count("Deactivate"), 1);
