@@ -137,13 +137,7 @@ CupsServer::CupsServer() : dir_(QDir::tempPath() + QStringLiteral("/kw-cups-XXXX
 }
 
 CupsServer::~CupsServer() {
-    if (cupsd_.state() != QProcess::NotRunning) {
-        cupsd_.terminate();
-        if (!cupsd_.waitForFinished(10000)) {
-            cupsd_.kill();
-            cupsd_.waitForFinished(5000);
-        }
-    }
+    stopServer(cupsd_);
     if (!savedEnv_.isEmpty()) {
         for (size_t i = 0; i < std::size(kClientVariables); ++i) {
             if (savedEnv_[qsizetype(i)].isNull())
