@@ -34,6 +34,7 @@
 #include "platform/GraphicalButton.h"
 #include "platform/Lang.h"
 #include "platform/Mouse.h"
+#include "platform/Picture.h"
 #include "platform/Screen.h"
 
 namespace design = menurules::design;
@@ -67,15 +68,12 @@ ShapeBox* borderShape(QWidget* parent) {
     return s;
 }
 
-// A picture file of the installation, or the same picture drawn here when the file is missing
-// or unreadable, so the menu always has its pictures.
+// A picture file of the installation, or the same picture drawn here when the file is missing,
+// unreadable or cut short, so the menu always has its pictures.
 QImage pictureOrDrawn(const char* storedName, QSize expected, QImage (*draw)()) {
-    const QString path = FindDataFile(QString::fromLatin1(storedName), 0);
-    if (!path.isEmpty()) {
-        QImage img(path);
-        if (!img.isNull() && (!expected.isValid() || img.size() == expected))
-            return img;
-    }
+    const QImage img = LoadPicture(FindDataFile(QString::fromLatin1(storedName), 0));
+    if (!img.isNull() && (!expected.isValid() || img.size() == expected))
+        return img;
     return draw();
 }
 

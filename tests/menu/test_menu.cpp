@@ -1,11 +1,13 @@
 // The main menu window: its buttons per the settings, the first-load checks, the repair of a
 // missing book, the layout at two scales, the activity and teacher roads, Exit, help and About.
+#include <QFile>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <iterator>
 #include <stdexcept>
 
 #include "MenuFixture.h"
@@ -122,6 +124,34 @@ TEST_F(MenuTest, PicturesComeFromTheInstallationAndAreDrawnWhenMissing) {
     ASSERT_TRUE(buttonart::saveBmp(own.copy(0, 0, 100, 100), dir.file(QStringLiteral("bmps/Menu64.bmp"))));
     frmMenu* again = openMenu();
     EXPECT_EQ(again->PicclipBig, buttonart::menuStrip(buttonart::BigCell));
+}
+
+// A picture file cut short is no picture: the menu paints, at both strip sizes, what it paints
+// when the files are missing, not the part of each file that is there.
+TEST_F(MenuTest, CutPictureFilesAreTakenForMissingOnes) {
+    const QSize sizes[] = {testsupport::kDesignSize, QSize(560, 387)};  // the big strip, the small one
+    QList<QImage> withoutFiles;
+    for (QSize size : sizes) {
+        frmMenu* m = openMenu(size);
+        withoutFiles << m->grab().toImage();
+        m->Unload();
+        settle();
+    }
+    QStringList written;
+    ASSERT_TRUE(buttonart::writeMenuPictures(dir.path(), &written));
+    ASSERT_EQ(written.size(), 4);
+    for (const QString& path : written) {
+        const QByteArray whole = testsupport::readFile(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(whole.left(whole.size() / 2)), whole.size() / 2);
+    }
+    for (int i = 0; i < int(std::size(sizes)); ++i) {
+        frmMenu* m = openMenu(sizes[i]);
+        EXPECT_TRUE(m->grab().toImage() == withoutFiles[i]) << "painted otherwise at " << sizes[i].width() << " wide";
+        m->Unload();
+        settle();
+    }
 }
 
 TEST_F(MenuTest, ADisabledButtonIgnoresClicksAndItsAccessKey) {
