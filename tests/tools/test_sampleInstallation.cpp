@@ -1,25 +1,35 @@
 // The sample installation the build makes: every file the programs look for is there, the books
 // read back with the book reader and agree with their sources, and the generator gives the same
-// bytes on every run.
+// bytes on every run. Made again over an installation in use, as the build makes it, it keeps
+// every record the programs wrote and refreshes what the project ships.
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "BookSource.h"
 #include "SentenceMarks.h"
 #include "book/BookFile.h"
+#include "book/StoryFile.h"
 #include "book/WordList.h"
 #include "core/Catalogue.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Password.h"
+#include "core/Session.h"
 #include "core/Settings.h"
+#include "core/Users.h"
+#include "menu/UserList.h"
 #include "platform/Paths.h"
 #include "platform/WavFile.h"
+#include "platform/WholeFile.h"
+#include "support/TestEnv.h"
 
 using namespace mkinstall;
 
@@ -281,4 +291,260 @@ TEST(SampleGenerator, MakesTheSameBytesEveryTime) {
     ASSERT_EQ(files, filesBelow(second.path()));
     for (const QString& f : files)
         EXPECT_EQ(readAll(first.path() + u'/' + f), readAll(second.path() + u'/' + f)) << f.toStdString();
+}
+
+namespace {
+
+// A file of the fresh generation, by its stored name.
+QByteArray sample(const QString& relative) {
+    return readAll(resolvePath(freshInstallation().path(), relative));
+}
+
+// Bytes of a record's length that no sample record has.
+QByteArray own(int length, char seed) {
+    QByteArray b(length, '\0');
+    for (int i = 0; i < length; ++i)
+        b[i] = char(seed + i * 7);
+    return b;
+}
+
+}  // namespace
+
+TEST(SampleGenerator, WritesARecordOnlyWhereThereIsNone) {
+    const QString story = QStringLiteral("\"Text for Pip the Pup\"\r\n\"Ann's own words\"\r\n");
+    struct Case {
+        const char* what;
+        std::map<QString, QByteArray> before;
+        // What each file must hold afterwards, spelled as it must be found.
+        std::map<QString, QByteArray> after;
+        // Names that must not be there, spelled exactly.
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {"records copied from a Windows disk, in other letter cases, are kept without twins",
+         {{"globset.dat", own(313, 1)}, {"Teacher.Dat", own(216, 2)}, {"users.dat", own(48, 3)},
+          {"log.dat", own(40, 4)}, {"ann.dat", own(216, 5)}, {"text/ANN.TXT", story.toLatin1()},
+          {"wordlist/01pip.txt", "stale"}},
+         {{"globset.dat", own(313, 1)}, {"Teacher.Dat", own(216, 2)}, {"users.dat", own(48, 3)},
+          {"log.dat", own(40, 4)}, {"ann.dat", own(216, 5)}, {"text/ANN.TXT", story.toLatin1()},
+          {"wordlist/01pip.txt", sample("WORDLIST/01PIP.TXT")}},
+         // The list is the teacher's, who may have removed Ben (and his file with him).
+         {"GLOBSET.DAT", "TEACHER.DAT", "USERS.DAT", "LOG.DAT", "ANN.DAT", "BEN.DAT", "TEXT", "WORDLIST"}},
+        {"empty records, as a start that found none leaves them, are made",
+         {{"GLOBSET.DAT", {}}, {"USERS.DAT", {}}, {"LOG.DAT", {}}, {"BEN.DAT", {}}},
+         {{"GLOBSET.DAT", sample("GLOBSET.DAT")}, {"USERS.DAT", sample("USERS.DAT")}, {"LOG.DAT", sample("LOG.DAT")},
+          {"BEN.DAT", sample("TEACHER.DAT")}},
+         {}},
+        {"a new list brings its users' files where missing, copies of the teacher's in force",
+         {{"TEACHER.DAT", own(216, 6)}, {"ANN.DAT", own(216, 7)}},
+         {{"TEACHER.DAT", own(216, 6)}, {"ANN.DAT", own(216, 7)}, {"BEN.DAT", own(216, 6)},
+          {"USERS.DAT", sample("USERS.DAT")}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testsupport::TempDir dir;
+        for (const auto& [name, bytes] : c.before)
+            dir.write(name, bytes);
+        ASSERT_EQ(generate(dir.path()), "");
+        for (const auto& [name, bytes] : c.after)
+            EXPECT_EQ(dir.read(name), bytes) << name.toStdString();
+        for (const QString& name : c.absent)
+            EXPECT_FALSE(QFileInfo::exists(dir.path() + u'/' + name)) << name.toStdString();
+        // Every file once, whatever its letter case; and every shipped file there.
+        QStringList lower = filesBelow(dir.path());
+        for (QString& f : lower)
+            f = f.toLower();
+        const qsizetype files = lower.size();
+        lower.removeDuplicates();
+        EXPECT_EQ(lower.size(), files) << lower.join(u' ').toStdString();
+        for (const QString& f : filesBelow(freshInstallation().path()))
+            EXPECT_TRUE(lower.contains(f.toLower()) || f == u"BEN.DAT") << f.toStdString();
+    }
+}
+
+namespace {
+
+struct Ran {
+    int status = -1;
+    QString output;
+};
+
+Ran run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, program + QStringLiteral(" did not finish")};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
+}
+
+const QString kInstallerRuns = QStringLiteral("Making the sample installation");
+
+// A build of the sample installation alone, by the project's own rule (data/installation.cmake)
+// and a copy of the built generator, from a copy of data/: a test may change either as an
+// update would.
+class SampleBuild {
+public:
+    SampleBuild() {
+        const QDir data(dataSources());
+        QDir().mkpath(source());
+        QFile::copy(generator(), generatorCopy());
+        QFile::copy(data.filePath(QStringLiteral("installation.cmake")), source() + QStringLiteral("/installation.cmake"));
+        for (const char* folder : {"books", "wordlists"}) {
+            QDir().mkpath(source() + u'/' + QLatin1String(folder));
+            for (const QString& f : QDir(data.filePath(QLatin1String(folder))).entryList(QDir::Files))
+                QFile::copy(data.filePath(QLatin1String(folder) + u'/' + f),
+                            source() + u'/' + QLatin1String(folder) + u'/' + f);
+        }
+        QFile lists(source() + QStringLiteral("/CMakeLists.txt"));
+        if (lists.open(QIODevice::WriteOnly))
+            lists.write("cmake_minimum_required(VERSION 3.25)\n"
+                        "project(sample LANGUAGES NONE)\n"
+                        "add_executable(mkinstall IMPORTED)\n"
+                        "set_target_properties(mkinstall PROPERTIES IMPORTED_LOCATION \"" +
+                        generatorCopy().toUtf8() +
+                        "\")\n"
+                        "include(${CMAKE_CURRENT_SOURCE_DIR}/installation.cmake)\n");
+    }
+    QString source() const { return dir_.path() + QStringLiteral("/data"); }
+    QString generatorCopy() const { return dir_.path() + QStringLiteral("/mkinstall"); }
+    QString installation() const { return dir_.path() + QStringLiteral("/build/installation"); }
+    QString cmake() const { return QStandardPaths::findExecutable(QStringLiteral("cmake")); }
+
+    Ran configure() const {
+        return run(cmake(), {QStringLiteral("-S"), source(), QStringLiteral("-B"), dir_.path() + QStringLiteral("/build"),
+                             QStringLiteral("-G"), QStringLiteral("Ninja")});
+    }
+    Ran build() const { return run(cmake(), {QStringLiteral("--build"), dir_.path() + QStringLiteral("/build")}); }
+
+    // Changes a source file as an update of the sources would.
+    bool edit(const QString& relative, const QByteArray& from, const QByteArray& to) const {
+        const QString path = source() + u'/' + relative;
+        QByteArray text = readAll(path);
+        if (!text.contains(from))
+            return false;
+        return wholefile::replace(path, text.replace(from, to));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The records of the installation at root, by their stored names, as a program finds them.
+std::map<QString, QByteArray> records(const QString& root, const QStringList& names) {
+    std::map<QString, QByteArray> out;
+    for (const QString& name : names)
+        out[name] = readAll(resolvePath(root, name));
+    return out;
+}
+
+}  // namespace
+
+// A teacher and a child use the installation; then the sources change (a git pull) and the build
+// makes the installation again: nothing they changed is lost, and what ships is new.
+TEST(SampleInstallationMadeAgain, KeepsWhatTheUsersChangedAndRefreshesWhatShips) {
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("cmake")).isEmpty());
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("ninja")).isEmpty());
+    ASSERT_TRUE(QFileInfo(generator()).isExecutable());
+    const SampleBuild b;
+    const Ran configured = b.configure();
+    ASSERT_EQ(configured.status, 0) << configured.output.toStdString();
+    Ran built = b.build();
+    ASSERT_EQ(built.status, 0) << built.output.toStdString();
+    ASSERT_TRUE(built.output.contains(kInstallerRuns)) << built.output.toStdString();
+    const QString inst = b.installation();
+    ASSERT_TRUE(QFileInfo(inst + QStringLiteral("/GLOBSET.DAT")).isFile());
+    built = b.build();
+    EXPECT_FALSE(built.output.contains(kInstallerRuns)) << "nothing changed: " << built.output.toStdString();
+
+    // A week of use, through the programs' own procedures (a failed write would show a box, which
+    // fails the test).
+    resetGlobals();
+    gProgramRoot = gDataRoot = inst;
+    gCrLf = QStringLiteral("\r\n");
+    // Teacher options: Zoe joins with a copy of the teacher's settings; Ben leaves, his file with him.
+    LoadUsers();
+    userlist::insertSorted(UserNames, QStringLiteral("Zoe"));
+    userlist::removeAt(UserNames, int(UserNames.indexOf(QStringLiteral("Ben"))));
+    ASSERT_TRUE(wholefile::replace(ProgramFile(QStringLiteral("ZOE.DAT")), readAll(ProgramFile(QStringLiteral("TEACHER.DAT")))));
+    ASSERT_TRUE(SaveUsers());
+    ASSERT_TRUE(QFile::remove(ProgramFile(QStringLiteral("BEN.DAT"))));
+    // A password, and a settings file for each user.
+    LoadGlobalSettings();
+    GlobalSettings.Password.setText(ScramblePassword(QStringLiteral("owl"), 8));
+    GlobalSettings.UserNameFlags = 3;
+    SaveGlobalSettings(1);
+    // Everyone's settings, the word square's among them; and Ann's own.
+    LoadSettingsFile(QStringLiteral("TEACHER.DAT"));
+    SavedSettings.Book.setText(QStringLiteral("08frog"));
+    SavedSettings.SquareWordList.setText(QStringLiteral("12bear"));
+    SavedSettings.SquareFlags = 6;
+    ASSERT_TRUE(SaveSettingsFile(QStringLiteral("TEACHER.DAT"), 1));
+    LoadSettingsFile(QStringLiteral("ANN.DAT"));
+    SavedSettings.ReadPrint = 0;
+    ASSERT_TRUE(SaveSettingsFile(QStringLiteral("ANN.DAT"), 1));
+    // Zoe's session in the log, and the story she wrote.
+    gUserName = QStringLiteral("Zoe");
+    StartSession();
+    gActivityLog = ActivityLine(QStringLiteral("   Writing  Pip the Pup"), gSessionStart, gSessionStart + 300);
+    ASSERT_TRUE(WriteSessionToLog());
+    BookReadResult book = ReadBookFile(ProgramFile(QStringLiteral("DATA/01PIP.DAT")), BookReadOptions{2, -1, false});
+    ASSERT_TRUE(book.ok);
+    book.book.setBlockText(1, 2, QStringLiteral("Pip has a blue ball now."));
+    ASSERT_TRUE(wholefile::replace(ProgramFile(QStringLiteral("TEXT/ZOE.TXT")),
+                                   storyfile::encode(book.book.title, book.book, book.book.MaxBlocks)));
+    resetGlobals();
+
+    const QStringList names = {"GLOBSET.DAT", "TEACHER.DAT", "USERS.DAT", "LOG.DAT", "ANN.DAT", "ZOE.DAT", "TEXT/ZOE.TXT"};
+    const std::map<QString, QByteArray> used = records(inst, names);
+    for (const QString name : {"GLOBSET.DAT", "TEACHER.DAT", "USERS.DAT", "LOG.DAT", "ANN.DAT"})
+        ASSERT_NE(used.at(name), sample(name)) << name.toStdString() << " was changed";
+    ASSERT_TRUE(used.at(QStringLiteral("TEXT/ZOE.TXT")).contains("blue ball"));
+
+    // The sources are updated: a book's title, a word list; and a shipped file was spoilt by hand.
+    ASSERT_TRUE(b.edit(QStringLiteral("books/01pip.book"), "title Pip the Pup\n", "title Pip the Pup Again\n"));
+    ASSERT_TRUE(b.edit(QStringLiteral("wordlists/01pip.words"), "peck", "peck zoo"));
+    ASSERT_TRUE(wholefile::replace(resolvePath(inst, QStringLiteral("DATA/08FROG.DAT")), "spoilt"));
+    built = b.build();
+    ASSERT_EQ(built.status, 0) << built.output.toStdString();
+    EXPECT_TRUE(built.output.contains(kInstallerRuns)) << "a source changed: " << built.output.toStdString();
+
+    const std::map<QString, QByteArray> after = records(inst, names);
+    for (const QString& name : names)
+        EXPECT_EQ(after.at(name), used.at(name)) << name.toStdString() << " was written over";
+    EXPECT_FALSE(QFileInfo::exists(inst + QStringLiteral("/BEN.DAT"))) << "Ben was removed with his file";
+    const BookReadResult pip = ReadBookFile(resolvePath(inst, QStringLiteral("DATA/01PIP.DAT")), BookReadOptions{});
+    ASSERT_TRUE(pip.ok);
+    EXPECT_EQ(pip.book.title, QStringLiteral("Pip the Pup Again"));
+    EXPECT_TRUE(ReadWordListItems(resolvePath(inst, QStringLiteral("WORDLIST/01PIP.TXT"))).items.contains(QStringLiteral("zoo")));
+    EXPECT_TRUE(QFileInfo(resolvePath(inst, QStringLiteral("WAVS/WDS/ZOO.WAV"))).isFile());
+    EXPECT_EQ(readAll(resolvePath(inst, QStringLiteral("DATA/08FROG.DAT"))), sample(QStringLiteral("DATA/08FROG.DAT")));
+
+    // Once made, the installation is left alone until something changes again.
+    built = b.build();
+    EXPECT_FALSE(built.output.contains(kInstallerRuns)) << "nothing changed: " << built.output.toStdString();
+
+    // A new generator, as a change of its code builds one, makes the installation again too.
+    {
+        QFile made(b.generatorCopy());
+        ASSERT_TRUE(made.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(made.setFileTime(QDateTime::currentDateTime().addSecs(1), QFileDevice::FileModificationTime));
+    }
+    built = b.build();
+    ASSERT_EQ(built.status, 0) << built.output.toStdString();
+    EXPECT_TRUE(built.output.contains(kInstallerRuns)) << "a new generator: " << built.output.toStdString();
+    for (const auto& [name, bytes] : records(inst, names))
+        EXPECT_EQ(bytes, used.at(name)) << name.toStdString() << " was written over by a new generator";
+
+    // A removed installation folder is made again, with the sample records.
+    ASSERT_TRUE(QDir(inst).removeRecursively());
+    built = b.build();
+    ASSERT_EQ(built.status, 0) << built.output.toStdString();
+    EXPECT_TRUE(built.output.contains(kInstallerRuns)) << built.output.toStdString();
+    EXPECT_EQ(readAll(inst + QStringLiteral("/GLOBSET.DAT")), sample(QStringLiteral("GLOBSET.DAT")));
+    EXPECT_EQ(readAll(inst + QStringLiteral("/USERS.DAT")), sample(QStringLiteral("USERS.DAT")));
 }

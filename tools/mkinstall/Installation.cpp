@@ -23,6 +23,7 @@
 #include "games/GameArt.h"
 #include "menu/ButtonArt.h"
 #include "platform/Ansi.h"
+#include "platform/Paths.h"
 #include "platform/Speech.h"
 #include "platform/WavFile.h"
 #include "platform/WholeFile.h"
@@ -32,23 +33,45 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// Names are matched as the programs match them, without regard to letter case, so that an
+// installation copied from a Windows disk gets its own files refreshed and no twins beside them.
 class Output {
 public:
     explicit Output(const QString& root) : root_(root) {}
 
+    // A file the project ships: written on every run. The build's rule counts on that (it takes
+    // one of them as the sign that the folder is there and up to date).
     void write(const QString& relative, const QByteArray& bytes) {
-        const QString path = root_ + u'/' + relative;
+        const QString path = resolvePath(root_, relative);
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!wholefile::replace(path, bytes))
             throw std::runtime_error(("cannot write " + path).toStdString());
         ++files_;
     }
-    void folder(const QString& relative) { QDir().mkpath(root_ + u'/' + relative); }
+    // A record the programs write and the users change: written only where there is none. An
+    // empty file counts as none: it is what a start that found no record leaves behind.
+    // Gives the record's bytes as they now are.
+    QByteArray keep(const QString& relative, const QByteArray& bytes) {
+        if (!present(relative)) {
+            write(relative, bytes);
+            return bytes;
+        }
+        const QString path = resolvePath(root_, relative);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("cannot read " + path).toStdString());
+        kept_ << QFileInfo(path).fileName();
+        return f.readAll();
+    }
+    bool present(const QString& relative) const { return fileLength(resolvePath(root_, relative)) > 0; }
+    void folder(const QString& relative) { QDir().mkpath(resolvePath(root_, relative)); }
     int files() const { return files_; }
+    const QStringList& kept() const { return kept_; }
 
 private:
     QString root_;
     int files_ = 0;
+    QStringList kept_;
 };
 
 QByteArray readSource(const QString& path) {
@@ -215,13 +238,16 @@ GlobalSettingsRecord globalSettings() {
     return g;
 }
 
+// The records the programs keep, each only where it is missing: made again, the installation
+// keeps the teacher's password and settings, the users, their files and stories, and the log.
 void writeRecords(Output& out) {
-    out.write(QStringLiteral("GLOBSET.DAT"), globalSettings().encode());
-    const QByteArray teacher = teacherSettings().encode();
-    out.write(QStringLiteral("TEACHER.DAT"), teacher);
+    out.keep(QStringLiteral("GLOBSET.DAT"), globalSettings().encode());
+    const QByteArray teacher = out.keep(QStringLiteral("TEACHER.DAT"), teacherSettings().encode());
 
     // The teacher is listed too, so the teacher can sign in at start; the teacher's settings
-    // file is TEACHER.DAT itself.
+    // file is TEACHER.DAT itself. A list already there is the teacher's: the sample users may
+    // have been removed from it, their files with them, so theirs are made only with a new list.
+    const bool newList = !out.present(QStringLiteral("USERS.DAT"));
     const QStringList users = {QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Teacher")};
     QByteArray list;
     FixedText<16> record;
@@ -231,12 +257,12 @@ void writeRecords(Output& out) {
         record.setText(name);
         list += record.bytes();
         // A listed user's own settings start as a copy of the teacher's.
-        if (FileKey(name) != QStringLiteral("TEACHER"))
-            out.write(FileKey(name) + QStringLiteral(".DAT"), teacher);
+        if (newList && FileKey(name) != QStringLiteral("TEACHER"))
+            out.keep(FileKey(name) + QStringLiteral(".DAT"), teacher);
     }
-    out.write(QStringLiteral("USERS.DAT"), list);
+    out.keep(QStringLiteral("USERS.DAT"), list);
 
-    out.write(QStringLiteral("LOG.DAT"), *LogFileImage(LogHeader()));
+    out.keep(QStringLiteral("LOG.DAT"), *LogFileImage(LogHeader()));
     out.folder(QStringLiteral("TEXT"));
 }
 
@@ -304,6 +330,8 @@ void makeInstallation(const QString& dataDir, const QString& outDir, QTextStream
         out.write(QStringLiteral("WORDLIST/") + list.stem.toUpper() + QStringLiteral(".TXT"), wordListFile(list));
     writeRecords(out);
     lap(QStringLiteral("effects, word lists and records"));
+    if (!out.kept().isEmpty())
+        log << "kept as found: " << out.kept().join(QStringLiteral(", ")) << Qt::endl;
 
     if (!buttonart::writeMenuPictures(outDir))
         throw std::runtime_error(("cannot write the menu pictures into " + outDir).toStdString());
