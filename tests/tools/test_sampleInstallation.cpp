@@ -420,6 +420,10 @@ public:
                              QStringLiteral("-G"), QStringLiteral("Ninja")});
     }
     Ran build() const { return run(cmake(), {QStringLiteral("--build"), dir_.path() + QStringLiteral("/build")}); }
+    Ran clean() const {
+        return run(cmake(), {QStringLiteral("--build"), dir_.path() + QStringLiteral("/build"), QStringLiteral("--target"),
+                             QStringLiteral("clean")});
+    }
 
     // Changes a source file as an update of the sources would.
     bool edit(const QString& relative, const QByteArray& from, const QByteArray& to) const {
@@ -539,6 +543,17 @@ TEST(SampleInstallationMadeAgain, KeepsWhatTheUsersChangedAndRefreshesWhatShips)
     EXPECT_TRUE(built.output.contains(kInstallerRuns)) << "a new generator: " << built.output.toStdString();
     for (const auto& [name, bytes] : records(inst, names))
         EXPECT_EQ(bytes, used.at(name)) << name.toStdString() << " was written over by a new generator";
+
+    // Cleaning the build takes away what the build made, and no record with it.
+    const Ran cleaned = b.clean();
+    ASSERT_EQ(cleaned.status, 0) << cleaned.output.toStdString();
+    for (const QString& name : names)
+        EXPECT_TRUE(QFileInfo::exists(resolvePath(inst, name))) << name.toStdString() << " was cleaned away";
+    built = b.build();
+    ASSERT_EQ(built.status, 0) << built.output.toStdString();
+    EXPECT_TRUE(built.output.contains(kInstallerRuns)) << "after a clean: " << built.output.toStdString();
+    for (const auto& [name, bytes] : records(inst, names))
+        EXPECT_EQ(bytes, used.at(name)) << name.toStdString() << " is not as the users left it after a clean";
 
     // A removed installation folder is made again, with the sample records.
     ASSERT_TRUE(QDir(inst).removeRecursively());
