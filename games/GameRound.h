@@ -27,9 +27,9 @@ struct GameWordList {
     QString message;    // the text of the box when not Loaded
 };
 
-// The games' filter: the items after "*WORDLIST*" up to "*END*" (both any case) that have 3 to
-// 11 characters and only letters A-Z; at least 4 of them. A missing file counts as too few
-// words, as it always has.
+// The games' filter: the items after "*WORDLIST*" up to "*END*" (both any case) or the end of
+// the file that have 3 to 11 characters, all letters A-Z in either case; at least 4 of them.
+// A missing file counts as too few words, as it always has.
 GameWordList ReadGameWordList(const QString& path);
 GameWordList ParseGameWordList(const QByteArray& content, const QString& path);
 
