@@ -25,11 +25,12 @@ void ImageBox::resizeEvent(QResizeEvent* e) {
     pictureChanged();
 }
 
-// Whether the picture paints every pixel of the box with an opaque colour. On a screen of a
-// fractional scale the edges of a stretched picture may fall inside pixels, so only whole scales
-// count.
+// Whether the picture paints every pixel of the box with an opaque colour. Not one with an alpha
+// channel (which a mask brings), nor a one-bit picture: the painter draws only its set bits and
+// leaves the others clear. On a screen of a fractional scale the edges of a stretched picture
+// may fall inside pixels, so only whole scales count.
 bool ImageBox::coversBox() const {
-    if (picture_.isNull() || picture_.hasAlphaChannel() || size().isEmpty())
+    if (picture_.isNull() || picture_.hasAlphaChannel() || picture_.depth() == 1 || size().isEmpty())
         return false;
     const qreal ratio = devicePixelRatioF();
     if (ratio != qreal(qRound(ratio)))

@@ -1,7 +1,10 @@
 // The picture box and the shape box every window may show.
+#include <QBitmap>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -28,6 +31,62 @@ TEST(ImageBox, WithoutStretchTheBoxTakesThePicturesSizeWithStretchThePictureFill
     EXPECT_EQ(box.size(), QSize(4, 2));
     box.setPicture(QPixmap());
     EXPECT_EQ(box.size(), QSize(0, 0));
+}
+
+// What reaches the screen where a picture lies on a green window, at its own size and
+// stretched to twice it, painted once and again: an opaque picture hides the ground, and the
+// ground shows through every pixel the picture leaves clear, whatever kind of picture it is.
+TEST(ImageBox, TheGroundShowsThroughEveryPixelThePictureLeavesClear) {
+    // 10 x 10 pictures whose left half is red (a one-bit picture: set, in the pen's black) and
+    // whose right half is clear (a one-bit picture: unset bits), or red too for an opaque one.
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), black = qRgb(0, 0, 0);
+    const QRect leftHalf(0, 0, 5, 10);
+    QPixmap opaque(10, 10);
+    opaque.fill(Qt::red);
+    QPixmap clear(10, 10);
+    clear.fill(Qt::transparent);
+    QPainter(&clear).fillRect(leftHalf, Qt::red);
+    QBitmap bitmap(10, 10);
+    bitmap.clear();
+    QPainter(&bitmap).fillRect(leftHalf, Qt::color1);
+    QPixmap masked = opaque;
+    masked.setMask(bitmap);
+    const struct {
+        const char* name;
+        QPixmap picture;
+        QRgb left, right;
+    } pictures[] = {
+        {"opaque", opaque, red, red},
+        {"clear pixels", clear, red, green},
+        {"one-bit", bitmap, black, green},
+        {"masked", masked, red, green},
+    };
+    for (const auto& c : pictures) {
+        for (bool stretch : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (stretch ? ", stretched" : ", own size"));
+            QWidget window;
+            window.resize(40, 40);
+            window.setAutoFillBackground(true);
+            QPalette p = window.palette();
+            p.setColor(QPalette::Window, Qt::green);
+            window.setPalette(p);
+            auto* box = new ImageBox(&window);
+            box->setStretch(stretch);
+            box->setGeometry(10, 10, 20, 20);
+            box->setPicture(c.picture);
+            window.show();  // a hidden box is drawn with its window whatever it says of itself
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            const int half = stretch ? 10 : 5;  // the picture's right half starts here in the box
+            for (int paint = 1; paint <= 2; ++paint) {
+                SCOPED_TRACE(paint == 1 ? "first paint" : "painted again");
+                const QImage seen = drawn(window);
+                EXPECT_EQ(seen.pixel(box->x() + 1, box->y() + 1), c.left);
+                EXPECT_EQ(seen.pixel(box->x() + half + 1, box->y() + 1), c.right);
+                EXPECT_EQ(seen.pixel(box->x() + 2 * half - 2, box->y() + 2 * half - 2), c.right);
+                EXPECT_EQ(seen.pixel(5, 5), green);  // beside the box
+            }
+        }
+    }
 }
 
 TEST(ShapeBox, AFillABorderInsideItsEdgesAndClicksPassThrough) {
