@@ -37,6 +37,7 @@
 #include "platform/WaveDevice.h"
 #include "square/SquareSettings.h"
 #include "square/SquareWordList.h"
+#include "square/WordListFit.h"
 #include "square/frmSqSet.h"
 #include "square/frmSqbig.h"
 
@@ -684,6 +685,27 @@ QString withoutWord(const QString& list, const QString& word, const QString& crl
     return list.left(p) + u' ' + list.mid(p + word.size());
 }
 
+// A column of the word list stays below the frame's caption and inside its border: below 14
+// pixels and above the frame's height less 3 as designed, and within what the frame's style
+// leaves free inside its border, which may be less.
+void placeListColumn(const QGroupBox* frame, Label* l, QRect r) {
+    const QRect inside = frame->contentsRect();
+    if (r.top() < std::max(14, inside.top()))
+        r.moveTop(std::max(14, inside.top()));
+    r.setBottom(std::min({r.bottom(), frame->height() - 3 - 1, inside.bottom()}));
+    r.setRight(std::min(r.right(), inside.right()));
+    l->setGeometry(r);
+}
+
+// A column label as the fit sees it: the room inside its margin, and a text measured as the
+// label paints it.
+WordListColumn listColumn(const Label* l) {
+    const int m = l->margin();
+    return {l->contentsRect().adjusted(m, m, -m, -m).size(), [l](const QString& text, double points) {
+                return layout::paintedTextSize(l, layout::fontFor(l, points, true), text);
+            }};
+}
+
 }  // namespace
 
 void frmSquare::MarkWordFound(const QString& found) {
@@ -711,77 +733,34 @@ void frmSquare::MarkWordFound(const QString& found) {
 }
 
 void frmSquare::ShowWordList() {
-    ListColumns = 1;
-    double f = std::round(gScale * 48);
-
-    // A column stays below the frame's caption and inside its border: below 14 pixels and
-    // above the frame's height less 3 as designed, and within what the frame's style leaves free
-    // inside its border, which may be less.
-    const QRect inside = frameList->contentsRect();
-    auto placeColumn = [&](Label* l, QRect r) {
-        if (r.top() < std::max(14, inside.top()))
-            r.moveTop(std::max(14, inside.top()));
-        r.setBottom(std::min({r.bottom(), frameList->height() - 3 - 1, inside.bottom()}));
-        r.setRight(std::min(r.right(), inside.right()));
-        l->setGeometry(r);
-    };
-    placeColumn(lblList, layout::scaledPixels(design::kOneColumn));
-    lblList2->hide();
+    // Both places of the list and the room each leaves: two columns side by side (the second as
+    // tall as the first), and one alone, where the list stands unless it takes two.
+    placeListColumn(frameList, lblList, layout::scaledPixels(design::kFirstOfTwo));
+    const QRect firstOfTwo = lblList->geometry();
+    const QRect column2 = layout::scaledPixels(design::kSecondOfTwo);
+    placeListColumn(frameList, lblList2, QRect(column2.left(), firstOfTwo.top(), column2.width(), firstOfTwo.height()));
+    // The width of one of the two columns grows with the window like the rest.
+    WordListRoom room{.one = {},
+                      .first = listColumn(lblList),
+                      .second = listColumn(lblList2),
+                      .twoColumnWidth = layout::scaledPixels(design::kFirstOfTwo).width()};
+    placeListColumn(frameList, lblList, layout::scaledPixels(design::kOneColumn));
+    room.one = listColumn(lblList);
 
     QStringList words;
     for (const QString& e : square.PlacedWords)
         words << (ShowUpperCase == -1 ? lang::UCase(e) : lang::LCase(e));
-    const qsizetype h = (words.size() + 1) / 2;
-    ListText = words.join(gCrLf);
-    ListText1 = words.mid(0, h).join(gCrLf);
-    ListText2 = words.mid(h).join(gCrLf);
+    const WordListText text = wordListText(words, gCrLf);
+    ListText = text.all;
+    ListText1 = text.first;
+    ListText2 = text.second;
 
-    // The text measured as the label paints it, against the room inside the label's margin.
-    auto text = [&](const Label* l, const QString& t) {
-        return layout::paintedTextSize(l, layout::fontFor(l, f, true), t);
-    };
-    auto room = [](const Label* l) {
-        const int m = l->margin();
-        return l->contentsRect().adjusted(m, m, -m, -m).size();
-    };
-    auto fits = [&] {
-        if (ListColumns == 1) {
-            const QSizeF s = text(lblList, ListText);
-            return room(lblList).width() > s.width() && room(lblList).height() > s.height();
-        }
-        const QSizeF s1 = text(lblList, ListText1);
-        const QSizeF s2 = text(lblList2, ListText2);
-        return room(lblList).width() > s1.width() && room(lblList2).width() > s2.width() &&
-               room(lblList2).height() > s1.height();
-    };
-    // Two columns when the words would fit the narrower column side by side.
-    auto toTwoColumns = [&] {
-        // The width of one of the two columns, which grows with the window like the rest.
-        if (ListColumns != 1 || text(lblList, ListText).width() >= layout::scaledPixels(design::kFirstOfTwo).width())
-            return false;
-        ListColumns = 2;
-        placeColumn(lblList, layout::scaledPixels(design::kFirstOfTwo));
-        const QRect r1 = lblList->geometry();
-        const QRect column2 = layout::scaledPixels(design::kSecondOfTwo);
-        placeColumn(lblList2, QRect(column2.left(), r1.top(), column2.width(), r1.height()));
-        lblList2->show();
-        f = std::round(gScale * 48);
-        return true;
-    };
-    // The size comes down 10 points at a time to 4. A list still too long there would be cut at
-    // the frame's edge, its last words lost: it still takes two columns once its words are
-    // narrow enough, and comes down point by point as far as the toolkit goes.
-    while (!fits()) {
-        if (toTwoColumns())
-            continue;
-        if (f > 4)
-            f = std::max(4.0, f - 10);
-        else if (f > 1)
-            f -= 1;
-        else
-            break;
-    }
-    layout::setFonts({lblList, lblList2}, f, true);
+    const WordListFit fit = fitWordList(text, std::round(gScale * 48), room);
+    ListColumns = fit.columns;
+    if (ListColumns == 2)
+        lblList->setGeometry(firstOfTwo);
+    lblList2->setVisible(ListColumns == 2);
+    layout::setFonts({lblList, lblList2}, fit.points, true);
     if (ListColumns == 1) {
         lblList->setCaption(shown(ListText));
     } else {

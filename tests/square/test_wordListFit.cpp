@@ -1,9 +1,11 @@
-// The pupil's word list at every window size, from the smallest frame to a 4K screen, and for
-// every number of words a square can place: each line of the list shows whole inside the
-// "Word List" frame, read from the pixels the list's text leaves.
+// How the pupil's word list fits its frame: the fit itself, by a made-up measure of the text;
+// and in the window at every window size, from the smallest frame to a 4K screen, and for every
+// number of words a square can place: each line of the list shows whole inside the "Word List"
+// frame, read from the pixels the list's text leaves.
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "SquareFixture.h"
@@ -11,6 +13,7 @@
 #include "core/frmKest.h"
 #include "platform/Controls.h"
 #include "square/SquareSettings.h"
+#include "square/WordListFit.h"
 #include "support/Drawn.h"
 #include "support/ThirtyWords.h"
 
@@ -71,7 +74,88 @@ QStringList wordsOf(const QStringList& pool, int n) {
     return words;
 }
 
+// A made-up face: each character of a line half a point wide, each line a point high.
+QSizeF measured(const QString& text, double points) {
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    qsizetype longest = 0;
+    for (const QString& line : lines)
+        longest = std::max(longest, line.size());
+    return QSizeF(double(longest) * points / 2, double(lines.size()) * points);
+}
+
 }  // namespace
+
+TEST(WordListFitTest, TheListIsSplitWithTheOddWordInTheFirstColumn) {
+    const QString crlf = QStringLiteral("\r\n");
+    const WordListText five = wordListText({"cat", "dog", "pig", "hen", "fox"}, crlf);
+    EXPECT_EQ(five.all, "cat\r\ndog\r\npig\r\nhen\r\nfox");
+    EXPECT_EQ(five.first, "cat\r\ndog\r\npig");
+    EXPECT_EQ(five.second, "hen\r\nfox");
+    const WordListText one = wordListText({"cat"}, crlf);
+    EXPECT_EQ(one.first, "cat");
+    EXPECT_EQ(one.second, "");
+}
+
+TEST(WordListFitTest, TheSizeStepsDownAndTwoColumnsAreTakenWhenTheWordsWouldFitThem) {
+    // Unless a row says otherwise: one column 100 x 200 pixels, or two of 50 x 200; a list
+    // narrower than 50 in one column would fit two.
+    const QSize one(100, 200), two(50, 200);
+    const struct {
+        const char* what;
+        int count;
+        const char* word;
+        double start;
+        WordListFit fit;
+        QSize one, two;
+        int twoColumnWidth;
+    } cases[] = {
+        {"fits at the start", 2, "cat", 48, {1, 48}, one, two, 50},
+        {"down 10 points at a time, too wide for two columns", 6, "cat", 48, {1, 28}, one, two, 50},
+        {"as high as the room does not fit", 4, "abc", 50, {1, 40}, one, two, 50},
+        {"as wide as the room does not fit", 1, "abcdefghij", 20, {1, 10}, one, two, 50},
+        {"two columns once narrower than one of them", 12, "cat", 48, {2, 28}, one, two, 50},
+        {"as wide as one of two columns stays in one", 12, "apple", 40, {1, 10}, one, two, 50},
+        {"two columns start again at the first size", 12, "cat", 48, {2, 48}, one, {100, 400}, 30},
+        {"down to 4, then a point at a time", 100, "cat", 48, {2, 3}, one, two, 50},
+        {"1 point at last, though it does not fit", 500, "cat", 48, {2, 1}, one, two, 50},
+        {"a start below 4 comes down a point at a time", 6, "cat", 3, {2, 2}, {100, 7}, {50, 7}, 50},
+    };
+    for (const auto& c : cases) {
+        QStringList words;
+        for (int i = 0; i < c.count; ++i)
+            words << QString::fromLatin1(c.word);
+        const WordListRoom room{.one = {c.one, measured},
+                                .first = {c.two, measured},
+                                .second = {c.two, measured},
+                                .twoColumnWidth = c.twoColumnWidth};
+        const WordListFit fit = fitWordList(wordListText(words, QStringLiteral("\r\n")), c.start, room);
+        EXPECT_EQ(fit.columns, c.fit.columns) << c.what;
+        EXPECT_EQ(fit.points, c.fit.points) << c.what;
+    }
+}
+
+TEST(WordListFitTest, EachHalfIsHeldToTheRoomOfTheSecondColumn) {
+    // Four short words in the first column (a point wide, four high) and three long ones in the
+    // second (four points wide, three high); one column is too low for the seven, and from 18
+    // points on they would fit two side by side.
+    const QStringList words{"ox", "ox", "ox", "ox", "abcdefgh", "abcdefgh", "abcdefgh"};
+    const WordListText text = wordListText(words, QStringLiteral("\r\n"));
+    WordListRoom room{.one = {{100, 100}, measured},
+                      .first = {{50, 1000}, measured},
+                      .second = {{50, 1000}, measured},
+                      .twoColumnWidth = 100};
+    // The second column's words are narrower than its 50 pixels at 8 points, not at 18.
+    EXPECT_EQ(fitWordList(text, 48, room), (WordListFit{2, 8}));
+    // A second column cut short at the frame's edge brings the size down further.
+    room.second.room.setWidth(25);
+    EXPECT_EQ(fitWordList(text, 48, room), (WordListFit{2, 4}));
+    // The columns are as tall as each other: the taller first half, 32 pixels at 8 points, is
+    // held to the second's height.
+    room.second.room = QSize(50, 33);
+    EXPECT_EQ(fitWordList(text, 48, room), (WordListFit{2, 8}));
+    room.second.room = QSize(50, 32);
+    EXPECT_EQ(fitWordList(text, 48, room), (WordListFit{2, 4}));
+}
 
 TEST_F(SquareTest, EveryLineOfTheWordListShowsWholeInsideItsFrameAtEveryWindowSize) {
     frmSquare* w = openEdition(QStringLiteral("PUPIL"));
