@@ -1,13 +1,21 @@
 #include "platform/Printer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QtGlobal>
+#include <chrono>
 #include <cups/cups.h>
+#include <future>
 #include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/Dialogs.h"
 #include "platform/Journal.h"
@@ -142,6 +150,11 @@ bool Printer::EndDoc() {
 
 namespace {
 
+using Deadline = std::chrono::steady_clock::time_point;
+
+// The resolution of a job printed to a PDF file.
+constexpr int kPdfResolution = 600;
+
 // Under KESTROW_PRINT every job is the folder's next free job-NNN.pdf.
 QString nextJobFile(const QString& folder) {
     QDir().mkpath(folder);
@@ -152,50 +165,132 @@ QString nextJobFile(const QString& folder) {
     }
 }
 
-// Whether the print server takes jobs for the printer ("name" or "name/instance") now: a queue
-// can be there and refuse them, which Qt's print engine never tells.
-bool serverAcceptsJobs(const QString& printerName) {
-    const QByteArray name = printerName.section(u'/', 0, 0).toLocal8Bit();
-    const QByteArray instance = printerName.section(u'/', 1).toLocal8Bit();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
-    if (!dest)
-        return false;
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    const bool ok = !accepting || qstrcmp(accepting, "false") != 0;
-    cupsFreeDests(1, dest);
-    return ok;
+// A print job journaled; one that failed is told to the user too.
+void reportPrint(bool ok, const QString& output, int pages) {
+    journal::write(QStringLiteral("print"), {ok ? output : QStringLiteral("failed"), QString::number(pages)});
+    if (!ok)
+        MsgBox(QStringLiteral("The printer could not print this.") + QStringLiteral("\r\n\r\n") +
+                   QStringLiteral("Please check that the printer is switched on and ready, then try again."),
+               mb::OKOnly | mb::Exclamation, QStringLiteral("Printing"));
+}
+
+// What the print server said to the one question a job begins with.
+struct ServerAnswer {
+    bool answered = false;   // within our limit
+    QString queue;           // the job's printer: the default one, else the first; "" for none
+    bool accepting = false;  // whether that printer takes jobs now, which Qt never tells
+};
+
+// libcups asks this whenever a wait on our connection runs out; 0 gives the wait up.
+int beforeDeadline(http_t*, void* deadline) {
+    return std::chrono::steady_clock::now() < *static_cast<const Deadline*>(deadline) ? 1 : 0;
+}
+
+// The printers on a connection of our own whose every wait ends by the deadline, with the
+// user's default among them as libcups takes it for anyone (lpoptions, LPDEST, PRINTER). The
+// server answered when it all came before the deadline: a wait given up may have left the
+// default out. A server that turns the connection down at once has no printer for us.
+ServerAnswer queryServer(const std::string& server, int port, http_encryption_t encryption, Deadline deadline) {
+    using namespace std::chrono;
+    // Nobody is there to answer a password prompt for this thread: a server that asks gets none.
+    cupsSetPasswordCB2([](const char*, http_t*, const char*, const char*, void*) -> const char* { return nullptr; },
+                       nullptr);
+    ServerAnswer answer;
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    http_t* http = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, encryption, 1, int(qMax<qint64>(left, 1)),
+                                nullptr);
+    if (!http) {
+        answer.answered = steady_clock::now() < deadline;
+        return answer;
+    }
+    httpSetTimeout(http, 0.1, beforeDeadline, &deadline);
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(http, &dests);
+    answer.answered = steady_clock::now() < deadline;
+    const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests);
+    if (!dest && count > 0)
+        dest = dests;
+    if (answer.answered && dest) {
+        answer.queue = QString::fromLocal8Bit(dest->name);
+        if (dest->instance)
+            answer.queue += u'/' + QString::fromLocal8Bit(dest->instance);
+        const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        answer.accepting = !accepting || qstrcmp(accepting, "false") != 0;
+    }
+    cupsFreeDests(count, dests);
+    httpClose(http);
+    return answer;
+}
+
+// The question asked on a thread of its own, so that nothing in libcups (a name lookup, a
+// reconnection, its own short waits) can keep this one waiting past our limit. An answer after
+// the limit counts for nothing, so none is waited for; the thread's waits end at the limit too,
+// and it ends on its own soon after.
+ServerAnswer askPrintServer() {
+    using namespace std::chrono;
+    // libcups keeps these per thread: the one that asks is told them.
+    const std::string server = cupsServer();
+    const int port = ippPort();
+    const http_encryption_t encryption = cupsEncryption();
+    const Deadline deadline = steady_clock::now() + milliseconds(kPrintServerWaitMs);
+    auto promise = std::make_shared<std::promise<ServerAnswer>>();
+    std::future<ServerAnswer> answer = promise->get_future();
+    try {
+        std::thread([=] { promise->set_value(queryServer(server, port, encryption, deadline)); }).detach();
+    } catch (const std::system_error&) {
+        return {};
+    }
+    if (answer.wait_until(deadline) != std::future_status::ready)
+        return {};
+    return answer.get();
 }
 
 class QtPrinter : public Printer {
 public:
     QtPrinter() { reset(); }
 
-    bool isAvailable() const override {
-        return !pdfFolder().isEmpty() ||
-               (printer_->outputFormat() == QPrinter::NativeFormat && !printer_->printerName().isEmpty());
-    }
+    bool isAvailable() const override { return !pdfFolder().isEmpty() || printer_; }
     // The printer is taken when the job begins, never ahead: one set up or made the default
-    // since the last job is the one this job goes to.
-    void beginJob() override { reset(); }
+    // since the last job is the one this job goes to. Nothing else asks the print server.
+    bool beginJob() override {
+        reset();
+        if (!pdfFolder().isEmpty())
+            return true;
+        const ServerAnswer answer = askPrintServer();
+        if (answer.answered && answer.queue.isEmpty())
+            return true;  // no printer, as isAvailable() says
+        // Qt's printer for exactly that queue, so that a default changed since cannot send the
+        // job elsewhere. Made from a null one, it would ask the server for the default again.
+        std::unique_ptr<QPrinter> p;
+        if (answer.answered) {
+            const QPrinterInfo info = QPrinterInfo::printerInfo(answer.queue);
+            if (!info.isNull())
+                p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        }
+        if (!p || p->outputFormat() != QPrinter::NativeFormat) {
+            reportPrint(false, QString(), 0);  // nothing was drawn
+            return false;
+        }
+        resolution_ = p->resolution();
+        printer_ = p.get();
+        device_ = std::move(p);
+        accepting_ = answer.accepting;
+        return true;
+    }
 
 protected:
-    double dpiX() const override { return printer_->resolution(); }
-    double dpiY() const override { return printer_->resolution(); }
-    double pageWidthPixels() const override {
-        return printer_->pageLayout().paintRectPixels(printer_->resolution()).width();
-    }
-    double pageHeightPixels() const override {
-        return printer_->pageLayout().paintRectPixels(printer_->resolution()).height();
-    }
-    QPaintDevice* measuringDevice() const override { return printer_.get(); }
+    double dpiX() const override { return resolution_; }
+    double dpiY() const override { return resolution_; }
+    double pageWidthPixels() const override { return device_->pageLayout().paintRectPixels(resolution_).width(); }
+    double pageHeightPixels() const override { return device_->pageLayout().paintRectPixels(resolution_).height(); }
+    QPaintDevice* measuringDevice() const override { return device_.get(); }
 
     void drawText(double x, double y, const QString& text, const QFont& f) override {
         if (!painter_.isActive())
             return;
         painter_.setFont(f);
         painter_.setPen(Qt::black);
-        painter_.drawText(QPointF(x, y + QFontMetricsF(f, printer_.get()).ascent()), text);
+        painter_.drawText(QPointF(x, y + QFontMetricsF(f, device_.get()).ascent()), text);
     }
     void drawPicture(const QImage& picture, double x, double y, double w, double h) override {
         if (painter_.isActive() && !picture.isNull())
@@ -220,56 +315,63 @@ protected:
     }
     void startPage() override {
         if (painter_.isActive()) {
-            printer_->newPage();
+            device_->newPage();
             return;
         }
         if (failed_)
             return;
-        if (!pdfFolder().isEmpty()) {
-            output_ = nextJobFile(pdfFolder());
-            printer_->setOutputFormat(QPrinter::PdfFormat);
-            printer_->setOutputFileName(output_);
-        } else {
+        if (printer_) {
             output_ = printer_->printerName();
             // A refused job is not sent at all.
-            if (!serverAcceptsJobs(output_)) {
-                failed_ = true;
-                return;
-            }
+            failed_ = !accepting_;
+        } else if (!pdfFolder().isEmpty()) {
+            output_ = nextJobFile(pdfFolder());
+            pdfFile_.setFileName(output_);
+            failed_ = !pdfFile_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        } else {
+            failed_ = true;  // no job began on a printer
         }
-        failed_ = !painter_.begin(printer_.get());
+        failed_ = failed_ || !painter_.begin(device_.get());
     }
     bool finishDocument(int pages) override {
         bool ok = painter_.isActive() && !failed_ && painter_.end();
         // Qt hands the job to the print server within end() and keeps its answer to itself; the
         // answer stays libcups' last status on this thread (a queue may refuse since the check).
-        if (ok && printer_->outputFormat() == QPrinter::NativeFormat)
+        if (ok && printer_)
             ok = cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
-        journal::write(QStringLiteral("print"), {ok ? output_ : QStringLiteral("failed"), QString::number(pages)});
+        if (pdfFile_.isOpen()) {
+            pdfFile_.close();
+            ok = ok && pdfFile_.error() == QFileDevice::NoError;
+        }
+        const QString output = output_;
         reset();
-        if (!ok)
-            MsgBox(QStringLiteral("The printer could not print this.") + QStringLiteral("\r\n\r\n") +
-                       QStringLiteral("Please check that the printer is switched on and ready, then try again."),
-                   mb::OKOnly | mb::Exclamation, QStringLiteral("Printing"));
+        reportPrint(ok, output, pages);
         return ok;
     }
 
 private:
     static QString pdfFolder() { return qEnvironmentVariable("KESTROW_PRINT"); }
 
-    // A fresh QPrinter per document, so each job starts from the default printer's settings.
+    // Between jobs the device is a PDF writer: the one KESTROW_PRINT's jobs go through, and one
+    // to measure on for anyone who asks outside a job. Making it asks no print server.
     void reset() {
         if (painter_.isActive())
             painter_.end();
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        if (!pdfFolder().isEmpty()) {
-            printer_->setOutputFormat(QPrinter::PdfFormat);
-            printer_->setResolution(600);
-        }
+        pdfFile_.close();
+        auto writer = std::make_unique<QPdfWriter>(&pdfFile_);
+        writer->setResolution(kPdfResolution);
+        resolution_ = kPdfResolution;
+        device_ = std::move(writer);
+        printer_ = nullptr;
+        accepting_ = false;
         failed_ = false;
     }
 
-    std::unique_ptr<QPrinter> printer_;
+    QFile pdfFile_;  // a PDF job's file, which the writer writes into
+    std::unique_ptr<QPagedPaintDevice> device_;
+    QPrinter* printer_ = nullptr;  // the device, when the job goes to a printer
+    double resolution_ = kPdfResolution;
+    bool accepting_ = false;
     QPainter painter_;
     QString output_;
     bool failed_ = false;
@@ -290,7 +392,8 @@ Printer& printer() {
 void setPrinter(Printer* p) { gPrinter = p; }
 
 bool printerReady() {
-    printer().beginJob();
+    if (!printer().beginJob())
+        return false;  // the device has said why
     if (printer().isAvailable())
         return true;
     MsgBox(QStringLiteral("There is no printer to print on.") + QStringLiteral("\r\n\r\n") +

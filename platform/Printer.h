@@ -3,7 +3,7 @@
 // printer pixels) over the printable area, a font, a print position that Print moves down a line
 // at a time, pictures, lines and boxes, and documents that end with EndDoc. The model lives here
 // once; a device underneath only measures and draws in its own pixels. The real device is a
-// QPrinter (the default printer, or a PDF file per job under KESTROW_PRINT); tests record.
+// QPrinter (the default printer) or a PDF file per job under KESTROW_PRINT; tests record.
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -17,11 +17,14 @@ public:
 
     virtual ~Printer() = default;
 
-    // Whether there is anything to print on; the windows ask through printerReady().
+    // Whether there is anything to print on, as the job's beginning found; the windows ask
+    // through printerReady().
     virtual bool isAvailable() const = 0;
     // A job begins (printerReady() says so): a device that prints on the system's printer takes
-    // the default printer of this moment, as it is set up now.
-    virtual void beginJob() {}
+    // the default printer of this moment, as it is set up now. False when the job cannot begin
+    // because the print server did not answer in time, which the device has reported as a
+    // failed print.
+    virtual bool beginJob() { return true; }
 
     int ScaleMode() const { return scaleMode_; }
     // Setting the mode puts the print position and ScaleLeft/Top back to 0.
@@ -118,8 +121,13 @@ private:
 Printer& printer();
 void setPrinter(Printer* p);
 
-// Whether printing can go ahead, asked as each print job begins; when there is no printer the
-// user is told so (a message box) and the caller prints nothing.
+// How long a print job's beginning waits for the print server's answer; past it the print
+// fails, so a server that hangs cannot hang the program.
+inline constexpr int kPrintServerWaitMs = 5000;
+
+// Whether printing can go ahead, asked as each print job begins; when there is no printer, or
+// the print server does not answer, the user is told so (a message box) and the caller prints
+// nothing.
 bool printerReady();
 
 // The running header of a printed page: blanks go in front of the text until it is wider than

@@ -17,6 +17,7 @@
 #include "support/CupsServer.h"
 #include "support/Press.h"
 #include "support/RecordingPrinter.h"
+#include "support/SilentPrintServer.h"
 
 using testsupport::choose;
 using testsupport::click;
@@ -437,6 +438,30 @@ TEST_F(BookPrintTest, AStoryThePrintServerRefusesIsReportedAndNotJournaledAsPrin
     EXPECT_EQ(journalOf("print"), (QStringList{"print\tfailed\t1", "print\tclassroom\t1"}));
     EXPECT_TRUE(server.printedText(queue).contains("The frog sat on a log."));
     EXPECT_EQ(server.jobCount(queue), 1);
+}
+
+// The real printer device on a print server that takes the connection and never answers: the
+// page and the story print each fail within our wait with the print-failure message, and the
+// window goes on (not busy, and the same item prints once a printer answers).
+TEST_F(BookPrintTest, APrintServerThatNeverAnswersIsAFailedPrintAndTheWindowGoesOn) {
+    useOwnBook();
+    gActivity = activity::Writing;
+    frmBook* b = openAt(2);
+    auto in = probe(b);
+    testsupport::SilentPrintServer server;
+    ASSERT_TRUE(server.started());
+    size_t printed = 0;
+    for (QAction* item : {in.mnuPrintAll, in.mnuPrintStory}) {
+        SCOPED_TRACE(item->text().toStdString());
+        setPrinter(nullptr);
+        testsupport::expectFailedPrintWithinTheWait(boxes, [&] { choose(item); });
+        EXPECT_EQ(gBusy, 0);
+        EXPECT_EQ(mouse::pointer(), mouse::Default);
+        setPrinter(&printer);
+        choose(item);
+        EXPECT_EQ(printer.documents().size(), ++printed);
+    }
+    EXPECT_EQ(journalOf("print"), QStringList(2, "print\tfailed\t0"));
 }
 
 TEST_F(BookPrintTest, ColourChoiceChecksTheMenuAndKeepsItInItsOwnFile) {

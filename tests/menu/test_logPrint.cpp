@@ -9,6 +9,7 @@
 #include "platform/Printer.h"
 #include "support/Press.h"
 #include "support/RecordingPrinter.h"
+#include "support/SilentPrintServer.h"
 
 using testsupport::choose;
 
@@ -141,6 +142,20 @@ TEST_F(LogPrintTest, NoPrinterIsToldAndNothingPrints) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, "No printer");
     EXPECT_EQ(mouse::pointer(), mouse::Default);
+}
+
+// The real printer device on a print server that takes the connection and never answers: the
+// print fails within our wait with the print-failure message, and the window goes on.
+TEST_F(LogPrintTest, APrintServerThatNeverAnswersIsAFailedPrintAndTheWindowGoesOn) {
+    frmLog* l = openLog(kLog);
+    testsupport::SilentPrintServer server;
+    ASSERT_TRUE(server.started());
+    testsupport::expectFailedPrintWithinTheWait(boxes, [&] { choose(l->mnuPrintall); });
+    EXPECT_EQ(mouse::pointer(), mouse::Default);
+    EXPECT_EQ(journalOf("print"), QStringList{"print\tfailed\t0"});
+    testsupport::ScopedPrinter printer;
+    choose(l->mnuPrintall);
+    EXPECT_EQ(printer.documents().size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The real printer device against a real print server that the test starts itself: each job
 // goes to the default printer of the moment it starts, a queue that refuses jobs is reported as
-// a failed print, and with no printer the user is told so.
+// a failed print, and with no printer the user is told so. A server that does not answer in
+// time makes a failed print, never a hung program nor a job sent elsewhere.
+#include <cups/cups.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -11,14 +13,30 @@
 #include "support/CupsServer.h"
 #include "support/JournalFile.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SilentPrintServer.h"
 
 using testsupport::CupsServer;
 using testsupport::JournalFile;
 using testsupport::ScopedDialogs;
+using testsupport::SilentPrintServer;
 
 namespace {
 
 bool nothing(CupsServer&) { return true; }
+
+// One print job as the windows print: the check for a printer, a line of text, the end; what
+// happens meanwhile runs after the drawing, before the job is sent.
+bool printLine(const QString& text, const std::function<void()>& meanwhile = {}) {
+    if (!printerReady())
+        return false;
+    Printer& p = printer();
+    p.setScaleMode(Printer::Pixels);
+    p.setFace(QStringLiteral("Arial"), false, 14);
+    p.Print(text);
+    if (meanwhile)
+        meanwhile();
+    return p.EndDoc();
+}
 
 // One print job as the windows print: the check for a printer, a line of text, the end.
 struct Step {
@@ -60,6 +78,10 @@ const Scenario kScenarios[] = {
      {{newDefault("upstairs"), "Printed upstairs", Step::Printed, "upstairs"},
       {newDefault("downstairs"), "Printed downstairs", Step::Printed, "downstairs"},
       {defaultTo("upstairs"), "Upstairs again", Step::Printed, "upstairs"}}},
+    {"NoDefaultTakesTheFirstPrinter",
+     {{[](CupsServer& s) { return s.addQueue("zebra") && s.addQueue("alpha"); }, "The first by name", Step::Printed,
+       "alpha"},
+      {defaultTo("zebra"), "The default once set", Step::Printed, "zebra"}}},
 };
 
 class PrintServer : public ::testing::TestWithParam<Scenario> {
@@ -72,14 +94,7 @@ protected:
     void TearDown() override { journal_.stop(); }
 
     bool printJob(const Step& step) {
-        if (!printerReady())
-            return false;
-        Printer& p = printer();
-        p.setScaleMode(Printer::Pixels);
-        p.setFace(QStringLiteral("Arial"), false, 14);
-        p.Print(step.text);
-        EXPECT_TRUE(step.during(server_));
-        return p.EndDoc();
+        return printLine(step.text, [&] { EXPECT_TRUE(step.during(server_)); });
     }
 
     CupsServer server_;
@@ -130,5 +145,65 @@ TEST_P(PrintServer, EachJobGoesToTheDefaultPrinterOfItsMomentOrIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, PrintServer, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A server that takes the connection and never answers, on a socket or on the loopback
+// network: each print fails within our wait, said and journaled as failed, and nothing but a
+// job's beginning asks the server, not even making the printer.
+class SilentServer : public ::testing::TestWithParam<SilentPrintServer::Kind> {};
+
+TEST_P(SilentServer, EachPrintFailsWithinTheWaitAndNothingElseAsks) {
+    qunsetenv("KESTROW_PRINT");
+    SilentPrintServer server(GetParam());
+    ASSERT_TRUE(server.started());
+    JournalFile journal;
+    journal.start();
+    ScopedDialogs dialogs;
+    testsupport::expectFailedPrintWithinTheWait(dialogs, [&] {
+        Printer& p = printer();
+        EXPECT_GT(p.ScaleWidth(), 0);
+        EXPECT_FALSE(p.isAvailable()) << "no job has begun on a printer";
+        EXPECT_EQ(server.connections(), 0) << "the printer asked the server outside a job's beginning";
+        EXPECT_FALSE(printLine(QStringLiteral("Never sent")));
+    });
+    testsupport::expectFailedPrintWithinTheWait(dialogs, [&] { EXPECT_FALSE(printLine(QStringLiteral("Nor this"))); });
+    EXPECT_GE(server.connections(), 2);
+    // A print that never began drew no page.
+    EXPECT_EQ(journal.of(QStringLiteral("print")), QStringList(2, QStringLiteral("print\tfailed\t0")));
+    journal.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SilentServer, ::testing::Values(SilentPrintServer::LocalSocket, SilentPrintServer::Tcp),
+                         [](const auto& info) {
+                             return std::string(info.param == SilentPrintServer::Tcp ? "Tcp" : "LocalSocket");
+                         });
+
+// A server that answers which printers there are but not which one is the default (it hangs
+// between the two questions, or answers the second too late): the job goes nowhere rather than
+// to the first printer, and once the server answers both, to the default printer.
+TEST(PrintServerHoldingTheDefault, AJobGoesToTheDefaultOfItsMomentOrNowhere) {
+    qunsetenv("KESTROW_PRINT");
+    CupsServer server;
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.addQueue(QStringLiteral("alpha")));  // the first printer by name
+    ASSERT_TRUE(server.addDefaultQueue(QStringLiteral("beta")));
+    JournalFile journal;
+    journal.start();
+    ScopedDialogs dialogs;
+    {
+        SilentPrintServer holding(server.socket(), IPP_OP_CUPS_GET_DEFAULT);
+        ASSERT_TRUE(holding.started());
+        testsupport::expectFailedPrintWithinTheWait(dialogs,
+                                                    [] { EXPECT_FALSE(printLine(QStringLiteral("Sent too soon"))); });
+        EXPECT_GE(holding.held(), 1) << "the default was never asked";
+    }
+    EXPECT_TRUE(printLine(QStringLiteral("Sent to the default")));
+    EXPECT_EQ(dialogs.msgBoxes().size(), 1u);
+    EXPECT_EQ(server.printedText(QStringLiteral("beta")).simplified(), QStringLiteral("Sent to the default"));
+    EXPECT_EQ(server.jobCount(QStringLiteral("beta")), 1);
+    EXPECT_EQ(server.jobCount(QStringLiteral("alpha")), 0);
+    EXPECT_EQ(journal.of(QStringLiteral("print")),
+              (QStringList{QStringLiteral("print\tfailed\t0"), QStringLiteral("print\tbeta\t1")}));
+    journal.stop();
+}
 
 }  // namespace

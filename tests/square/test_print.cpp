@@ -10,6 +10,7 @@
 #include "support/CupsServer.h"
 #include "support/Press.h"
 #include "support/RecordingPrinter.h"
+#include "support/SilentPrintServer.h"
 
 using testsupport::choose;
 using testsupport::probe;
@@ -310,6 +311,22 @@ TEST_F(SquarePrintTest, ASheetThePrintServerRefusesIsReportedAndNotJournaledAsPr
     EXPECT_EQ(journalOf("print"), (QStringList{"print\tfailed\t1", "print\tclassroom\t1"}));
     EXPECT_TRUE(server.printedText(queue).contains("WORD SQUARE"));
     EXPECT_EQ(server.jobCount(queue), 1);
+}
+
+// The real printer device on a print server that takes the connection and never answers: the
+// sheet fails within our wait with the print-failure message, and the window goes on.
+TEST_F(SquarePrintTest, APrintServerThatNeverAnswersIsAFailedPrintAndTheWindowGoesOn) {
+    testsupport::SilentPrintServer server;
+    ASSERT_TRUE(server.started());
+    frmSquare* w = openTeacher();
+    ASSERT_TRUE(w);
+    boxes.clear();
+    testsupport::expectFailedPrintWithinTheWait(boxes, [&] { choose(probe(w).mnuprintWL); });
+    EXPECT_EQ(mouse::pointer(), mouse::Default);
+    EXPECT_EQ(journalOf("print"), QStringList{"print\tfailed\t0"});
+    ScopedPrinter printer;
+    choose(probe(w).mnuprintWL);
+    EXPECT_EQ(printer.documents().size(), 1u);
 }
 
 TEST_F(SquarePrintTest, NoSquareIsToldAndNothingPrints) {

@@ -1,0 +1,249 @@
+#include "support/SilentPrintServer.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <arpa/inet.h>
+#include <cstring>
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/Printer.h"
+#include "support/ScriptedDialogs.h"
+
+namespace testsupport {
+
+namespace {
+
+// The client settings that could lead libcups elsewhere, as CupsServer isolates them.
+const char* const kClientVariables[] = {"CUPS_SERVER", "HOME", "LPDEST", "PRINTER"};
+
+// Every IPP request's operation attributes begin with the charset; the operation's two bytes
+// stand six bytes before it, ahead of the request id and the group tag.
+const QByteArray kCharset = QByteArray("\x01\x47\x00\x12"
+                                       "attributes-charset",
+                                       22);
+
+// One connection taken: silent (no upstream), passed on, or passed on until it went silent.
+struct Link {
+    int client = -1;
+    int upstream = -1;
+    bool holding = false;
+    QByteArray sent;  // what the client sent, to find its requests in
+    qsizetype scanned = 0;
+};
+
+void closeLink(Link& link) {
+    for (int* fd : {&link.client, &link.upstream}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+}
+
+bool sendAll(int fd, const char* data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// The address of a socket path; false when the path is too long for one.
+bool localAddress(const QString& path, sockaddr_un& addr) {
+    addr = {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (size_t(name.size()) >= sizeof(addr.sun_path))
+        return false;
+    memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+    return true;
+}
+
+int connectTo(const QString& path) {
+    sockaddr_un addr;
+    if (!localAddress(path, addr))
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+SilentPrintServer::SilentPrintServer(Kind kind) : dir_(QDir::tempPath() + QStringLiteral("/kw-silent-XXXXXX")) {
+    listen(kind);
+}
+
+SilentPrintServer::SilentPrintServer(const QString& realSocket, int heldOperation)
+    : dir_(QDir::tempPath() + QStringLiteral("/kw-silent-XXXXXX")),
+      realSocket_(realSocket),
+      heldOperation_(heldOperation) {
+    listen(LocalSocket);
+}
+
+void SilentPrintServer::listen(Kind kind) {
+    if (!dir_.isValid() || ::pipe2(wake_, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "cannot make the silent print server's folder or pipe";
+        return;
+    }
+    if (kind == LocalSocket) {
+        // A short path: a socket's name holds at most 107 bytes.
+        const QString path = dir_.path() + QStringLiteral("/s");
+        sockaddr_un addr;
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener_ < 0 || !localAddress(path, addr) ||
+            ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+            ADD_FAILURE() << "cannot bind a socket at " << path.toStdString() << ": " << strerror(errno);
+            return;
+        }
+        address_ = path;
+    } else {
+        sockaddr_in addr = {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(addr);
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
+            ADD_FAILURE() << "cannot bind a socket on 127.0.0.1: " << strerror(errno);
+            return;
+        }
+        address_ = QStringLiteral("127.0.0.1:%1").arg(ntohs(addr.sin_port));
+    }
+    if (::listen(listener_, 64) != 0) {
+        ADD_FAILURE() << "cannot listen on " << address_.toStdString() << ": " << strerror(errno);
+        return;
+    }
+    thread_ = std::thread([this] { serve(); });
+    pointClientsHere();
+    started_ = true;
+}
+
+void SilentPrintServer::pointClientsHere() {
+    for (const char* name : kClientVariables)
+        savedEnv_ << (qEnvironmentVariableIsSet(name) ? QString::fromLocal8Bit(qgetenv(name)) : QString());
+    QDir().mkpath(dir_.path() + QStringLiteral("/home"));
+    qputenv("CUPS_SERVER", address_.toLocal8Bit());
+    qputenv("HOME", (dir_.path() + QStringLiteral("/home")).toLocal8Bit());
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+    // libcups keeps the server it first looked up; this one wins from now on.
+    cupsSetServer(address_.toLocal8Bit().constData());
+}
+
+SilentPrintServer::~SilentPrintServer() {
+    if (thread_.joinable()) {
+        const char stop = 0;
+        if (::write(wake_[1], &stop, 1) == 1)
+            thread_.join();
+        else
+            thread_.detach();
+    }
+    for (int fd : {listener_, wake_[0], wake_[1]})
+        if (fd >= 0)
+            ::close(fd);
+    if (!savedEnv_.isEmpty()) {
+        for (size_t i = 0; i < std::size(kClientVariables); ++i) {
+            if (savedEnv_[qsizetype(i)].isNull())
+                qunsetenv(kClientVariables[i]);
+            else
+                qputenv(kClientVariables[i], savedEnv_[qsizetype(i)].toLocal8Bit());
+        }
+        cupsSetServer(nullptr);
+    }
+}
+
+void SilentPrintServer::serve() {
+    std::vector<Link> links;
+    for (;;) {
+        // The wake pipe, the listener, then both ends of each link that still passes things on.
+        std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+        std::vector<std::pair<size_t, bool>> ends;  // per polled link end: the link, and whether it is the client's
+        for (size_t i = 0; i < links.size(); ++i) {
+            if (links[i].upstream < 0 || links[i].holding)
+                continue;
+            fds.push_back({links[i].client, POLLIN, 0});
+            ends.emplace_back(i, true);
+            fds.push_back({links[i].upstream, POLLIN, 0});
+            ends.emplace_back(i, false);
+        }
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[0].revents)
+            break;
+        if (fds[1].revents & POLLIN) {
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0) {
+                ++connections_;
+                Link link;
+                link.client = client;
+                if (!realSocket_.isEmpty() && (link.upstream = connectTo(realSocket_)) < 0)
+                    closeLink(link);  // the real server is gone: so is the connection
+                else
+                    links.push_back(link);
+            }
+        }
+        for (size_t k = 2; k < fds.size(); ++k) {
+            Link& link = links[ends[k - 2].first];
+            if (!fds[k].revents || link.holding || link.client < 0)
+                continue;
+            const bool fromClient = ends[k - 2].second;
+            char buffer[16384];
+            const ssize_t n = ::read(fromClient ? link.client : link.upstream, buffer, sizeof(buffer));
+            if (n <= 0) {
+                closeLink(link);
+                continue;
+            }
+            if (fromClient) {
+                link.sent.append(buffer, n);
+                for (qsizetype at; !link.holding && (at = link.sent.indexOf(kCharset, link.scanned)) >= 0;) {
+                    link.scanned = at + 1;
+                    link.holding = at >= 6 &&
+                                   ((uchar(link.sent[at - 6]) << 8) | uchar(link.sent[at - 5])) == heldOperation_;
+                }
+                if (link.holding) {
+                    ++held_;
+                    continue;
+                }
+            }
+            if (!sendAll(fromClient ? link.upstream : link.client, buffer, n))
+                closeLink(link);
+        }
+        std::erase_if(links, [](const Link& l) { return l.client < 0; });
+    }
+    for (Link& link : links)
+        closeLink(link);
+}
+
+void expectFailedPrintWithinTheWait(ScriptedDialogs& dialogs, const std::function<void()>& print) {
+    dialogs.answer(mb::OK);
+    const size_t shown = dialogs.msgBoxes().size();
+    QElapsedTimer t;
+    t.start();
+    print();
+    EXPECT_LT(t.elapsed(), kPrintServerWaitMs + 5000) << "the print waited on the print server";
+    const auto boxes = dialogs.msgBoxes();
+    ASSERT_EQ(boxes.size(), shown + 1);
+    EXPECT_EQ(boxes.back().title, "Printing");
+    EXPECT_TRUE(boxes.back().text.startsWith("The printer could not print this.")) << boxes.back().text.toStdString();
+}
+
+}  // namespace testsupport
