@@ -5,7 +5,7 @@ QString qtPlatformFor(const QProcessEnvironment& env) {
         return {};
     if (env.value(QStringLiteral("DISPLAY")).isEmpty())
         return {};
-    return QStringLiteral("xcb");
+    return QStringLiteral("xcb;wayland");
 }
 
 void chooseQtPlatform() {

@@ -6,8 +6,10 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-// The platform to ask Qt for in that environment: "xcb" where an X server is reachable and the
-// user chose no platform (QT_QPA_PLATFORM unset or empty); empty to leave the choice to Qt.
+// The platforms to ask Qt for in that environment, in order: "xcb;wayland" where DISPLAY names an
+// X server and the user chose no platform (QT_QPA_PLATFORM unset or empty), so that a DISPLAY
+// nobody answers (Xwayland gone, a DISPLAY left from another session) still runs on the Wayland
+// session; empty to leave the choice to Qt.
 QString qtPlatformFor(const QProcessEnvironment& env);
 
 // Sets QT_QPA_PLATFORM for this process as qtPlatformFor says; before the QApplication is made.
