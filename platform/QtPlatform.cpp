@@ -1,5 +1,59 @@
 #include "platform/QtPlatform.h"
 
+#include <QCoreApplication>
+#include <atomic>
+#include <cerrno>  // program_invocation_short_name
+#include <cstdio>
+
+#include "platform/Journal.h"
+#include "platform/Program.h"
+
+namespace {
+
+QtMessageHandler gQtHandler = nullptr;
+// The environment as the program was started in, before QT_QPA_PLATFORM was set for it.
+QProcessEnvironment gStartEnvironment;
+// Qt is opening its platform: from chooseQtPlatform until the application's first start-up
+// routine, which Qt runs once the platform is open.
+std::atomic<bool> gOpening = false;
+
+QString where(const QProcessEnvironment& env, const char* variable, const char* server) {
+    const QString value = env.value(QString::fromLatin1(variable));
+    if (value.isEmpty())
+        return QStringLiteral("%1 is not set").arg(QLatin1String(variable));
+    return QStringLiteral("no %1 answers at %2=%3").arg(QLatin1String(server), QLatin1String(variable), value);
+}
+
+// What the program says when Qt can open none of the platforms: that it needs a graphical
+// desktop session, and where it looked for one.
+QString noDesktopSentence(const QString& program, const QProcessEnvironment& env) {
+    const QString chosen = env.value(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!chosen.isEmpty())
+        return QStringLiteral("%1 needs a graphical desktop session, and the platform QT_QPA_PLATFORM=%2 could not "
+                              "be opened.")
+            .arg(program, chosen);
+    return QStringLiteral("%1 needs a graphical desktop session, and none could be reached: %2, and %3.")
+        .arg(program, where(env, "DISPLAY", "X server"), where(env, "WAYLAND_DISPLAY", "Wayland compositor"));
+}
+
+[[noreturn]] void noDesktop() {
+    const QString sentence = noDesktopSentence(QString::fromLocal8Bit(program_invocation_short_name),
+                                               gStartEnvironment);
+    std::fprintf(stderr, "%s\n", qPrintable(sentence));
+    journal::write(QStringLiteral("fatal"), {QStringLiteral("display"), sentence});
+    EndProgram(1);
+}
+
+void listenToQt(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // Qt aborts after a fatal message; while it opens its platform the one fatal is that it
+    // could open none.
+    if (type == QtFatalMsg && gOpening)
+        noDesktop();
+    gQtHandler(type, context, message);
+}
+
+}  // namespace
+
 QString qtPlatformFor(const QProcessEnvironment& env) {
     if (!env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
         return {};
@@ -9,7 +63,12 @@ QString qtPlatformFor(const QProcessEnvironment& env) {
 }
 
 void chooseQtPlatform() {
-    const QString platform = qtPlatformFor(QProcessEnvironment::systemEnvironment());
+    gStartEnvironment = QProcessEnvironment::systemEnvironment();
+    const QString platform = qtPlatformFor(gStartEnvironment);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());
+    gOpening = true;
+    qAddPreRoutine([] { gOpening = false; });
+    if (!gQtHandler)
+        gQtHandler = qInstallMessageHandler(listenToQt);
 }

@@ -12,5 +12,8 @@
 // session; empty to leave the choice to Qt.
 QString qtPlatformFor(const QProcessEnvironment& env);
 
-// Sets QT_QPA_PLATFORM for this process as qtPlatformFor says; before the QApplication is made.
+// Before the QApplication is made: sets QT_QPA_PLATFORM for this process as qtPlatformFor says,
+// and listens to what Qt says while it opens its platform. Where Qt can open none it would
+// abort: the program says instead, in a sentence on stderr, that it needs a graphical desktop
+// session and where it looked for one, and ends with status 1.
 void chooseQtPlatform();

@@ -1,0 +1,92 @@
+// The three programs and their display: where there is none to be had they say so and end with
+// status 1.
+#include <QRegularExpression>
+#include <ostream>
+#include <string>
+
+#include "StartupFixture.h"
+#include "support/JournalFile.h"
+#include "support/XServer.h"
+
+namespace {
+
+// The variables through which a program finds a desktop session, all cleared; the runtime
+// folder an empty one of the test's.
+void leaveNoDesktop(QProcessEnvironment& env, const QString& runtime) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
+                             "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+}
+
+// Where a program is started with no display to be had.
+enum class NoDesktop {
+    NothingSet,         // a console, ssh without X forwarding
+    NobodyAnswers,      // DISPLAY and WAYLAND_DISPLAY left over from a session that has gone
+    ChosenWaylandGone,  // the user asked for Wayland, and no compositor runs
+};
+
+std::string name(NoDesktop where) {
+    switch (where) {
+    case NoDesktop::NothingSet: return "NothingSet";
+    case NoDesktop::NobodyAnswers: return "NobodyAnswers";
+    case NoDesktop::ChosenWaylandGone: return "ChosenWaylandGone";
+    }
+    return {};
+}
+void PrintTo(NoDesktop where, std::ostream* os) { *os << name(where); }
+
+class WithNoDisplay : public ::testing::TestWithParam<std::tuple<const char*, NoDesktop>>,
+                      protected testsupport::RealProgram {
+protected:
+    void TearDown() override { endProgram(); }
+
+    startuptest::ProgramsInstallation inst;
+    testsupport::TempDir runtime;
+};
+
+TEST_P(WithNoDisplay, TheProgramSaysItNeedsADesktopAndEndsWithStatusOne) {
+    const auto [programName, where] = GetParam();
+    const QString which = QString::fromLatin1(programName);
+    placeProgram(which, inst.path());
+    QProcessEnvironment env = program.processEnvironment();
+    leaveNoDesktop(env, runtime.path());
+    QByteArray display;
+    if (where == NoDesktop::NobodyAnswers) {
+        display = testsupport::unansweredDisplay();
+        ASSERT_FALSE(display.isEmpty()) << "no display number free";
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    } else if (where == NoDesktop::ChosenWaylandGone) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    }
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    program.start();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "killed by a signal:\n" << said.toStdString();
+    EXPECT_EQ(program.exitCode(), 1);
+    const QStringList sentence = said.split(u'\n').filter(which + QStringLiteral(" needs a graphical desktop session"));
+    EXPECT_EQ(sentence.size(), 1) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Reinstalling"))) << said.toStdString();
+    if (!display.isEmpty()) {
+        EXPECT_TRUE(sentence.value(0).contains(QStringLiteral("DISPLAY=") + QString::fromLatin1(display)))
+            << "it says where it looked: " << said.toStdString();
+    }
+    const QStringList lines = journalLines();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^fatal\tdisplay\t"))).size(), 1)
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("exit\t1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WithNoDisplay,
+                         ::testing::Combine(::testing::Values("Kestrow", "kestsqrt", "KESTSQR"),
+                                            ::testing::Values(NoDesktop::NothingSet, NoDesktop::NobodyAnswers,
+                                                              NoDesktop::ChosenWaylandGone)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + name(std::get<1>(info.param));
+                         });
+
+}  // namespace
