@@ -16,6 +16,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Journal.h"
+#include "platform/Program.h"
 #include "platform/Screen.h"
 #include "platform/Twips.h"
 
@@ -272,6 +273,9 @@ int MsgBox(const QString& text, int style, const QString& title) {
                      qUtf8Printable(scripted), qUtf8Printable(mb::buttonsWord(style)));
             answer = defaultAnswer(style);
         }
+    } else if (DisplayGone()) {
+        // Nothing can be shown, and nobody is there to answer: the box's default answers.
+        answer = defaultAnswer(style);
     } else {
         answer = dialogs().msgBox(text, style, t);
     }

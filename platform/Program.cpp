@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/Journal.h"
@@ -25,20 +29,44 @@ std::function<void(int)> gEndHandler;
 // GUI thread.
 int gSignalPipe[2] = {-1, -1};
 QSocketNotifier* gNotifier = nullptr;
-std::function<void()> gOnTerminate;
+std::function<void(int)> gOnTerminate;
 bool gTerminateFired = false;
 
-extern "C" void onTerminationSignal(int) {
+std::atomic<bool> gDisplayGone = false;
+// A thread other than the GUI thread that saw the display go waits until the end on the GUI
+// thread is over: Qt ends the process as soon as that thread goes on. (Nothing it waits on may be
+// destroyed by the exit: a condition variable would be, and its destruction would wait for it.)
+std::atomic<bool> gEndIsOver = false;
+
+// Async-signal-safe: a signal handler calls it.
+void wakeGuiThread() {
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &byte, 1);
     errno = saved;
 }
 
+extern "C" void onTerminationSignal(int) { wakeGuiThread(); }
+
 void drainSignalPipe() {
     char buffer[64];
     while (::read(gSignalPipe[0], buffer, sizeof buffer) > 0) {
     }
+}
+
+bool onGuiThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// On the GUI thread, once.
+void endFromOutside() {
+    if (gTerminateFired || !gOnTerminate)
+        return;
+    gTerminateFired = true;
+    gOnTerminate(gDisplayGone ? 1 : 0);
+    // In the programs onTerminate ends the process; a test's comes back.
+    gEndIsOver = true;
 }
 
 }  // namespace
@@ -53,11 +81,35 @@ void EndProgram(int status) {
 
 void setEndHandler(std::function<void(int)> handler) { gEndHandler = std::move(handler); }
 
-bool TerminationRequested() { return gTerminateFired; }
+bool TerminationRequested() { return gTerminateFired || gDisplayGone; }
 
-void installTerminationHandler(std::function<void()> onTerminate) {
+bool DisplayGone() { return gDisplayGone; }
+
+void DisplayLost(const QString& what) {
+    if (!gDisplayGone.exchange(true))
+        journal::write(QStringLiteral("fatal"), {QStringLiteral("display"), what});
+    if (!gOnTerminate)
+        return;
+    if (onGuiThread()) {
+        endFromOutside();
+        return;
+    }
+    if (!gNotifier)
+        return;
+    wakeGuiThread();
+    // Writing the session may take its six tries; a GUI thread that does not come to it in that
+    // time is stuck, and Qt's end is better than a hang.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!gEndIsOver && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void installTerminationHandler(std::function<void(int)> onTerminate) {
     gOnTerminate = std::move(onTerminate);
+    // Each handler starts from a program whose display is there (tests install one per case).
     gTerminateFired = false;
+    gDisplayGone = false;
+    gEndIsOver = false;
     if (gSignalPipe[0] < 0) {
         if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
             qWarning("installTerminationHandler: pipe2 failed");
@@ -68,10 +120,7 @@ void installTerminationHandler(std::function<void()> onTerminate) {
         gNotifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
         QObject::connect(gNotifier, &QSocketNotifier::activated, [] {
             drainSignalPipe();
-            if (gTerminateFired || !gOnTerminate)
-                return;
-            gTerminateFired = true;
-            gOnTerminate();
+            endFromOutside();
         });
         // The notifier goes with the application; a later install makes a new one.
         QObject::connect(gNotifier, &QObject::destroyed, [] { gNotifier = nullptr; });

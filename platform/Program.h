@@ -1,6 +1,7 @@
 #pragma once
 // How a program ends: a normal end exits 0, a fatal error 1. The handler is replaceable so
 // tests can see the end without the process going away.
+#include <QString>
 #include <functional>
 
 struct ProgramEnded {
@@ -13,9 +14,21 @@ struct ProgramEnded {
 // The handler must not return (the test one throws ProgramEnded); nullptr restores the default.
 void setEndHandler(std::function<void(int)> handler);
 
-// SIGTERM, SIGINT and SIGHUP (unless SIGHUP is ignored, as under nohup) call onTerminate on
-// the GUI thread (once); the program then closes as its close box would.
-void installTerminationHandler(std::function<void()> onTerminate);
+// SIGTERM, SIGINT and SIGHUP (unless SIGHUP is ignored, as under nohup) call onTerminate(0) on
+// the GUI thread, and the display going away (DisplayLost) onTerminate(1); once in all. The
+// program then closes as its close box would.
+void installTerminationHandler(std::function<void(int status)> onTerminate);
 
-// True once a termination signal has reached the GUI thread: nobody is there to answer a question.
+// True once a termination signal has reached the GUI thread, or the display has gone: nobody is
+// there to answer a question.
 bool TerminationRequested();
+
+// Qt's connection to the display has broken, and Qt ends the process as soon as this returns;
+// `what` is what Qt said of it. Journals "fatal display <what>", then runs onTerminate(1) on the
+// GUI thread at once: called on another thread, it wakes the GUI thread and holds this one until
+// the end there is over (or a time limit has passed). Nothing to run, or an end already under
+// way on this thread: returns at once.
+void DisplayLost(const QString& what);
+
+// True once the display has gone: no window can be shown any more.
+bool DisplayGone();

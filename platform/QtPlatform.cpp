@@ -1,12 +1,14 @@
 #include "platform/QtPlatform.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <atomic>
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 
 #include "platform/Journal.h"
 #include "platform/Program.h"
+#include "platform/X11.h"
 
 namespace {
 
@@ -44,12 +46,27 @@ QString noDesktopSentence(const QString& program, const QProcessEnvironment& env
     EndProgram(1);
 }
 
+// Qt ends the process right after saying this: its connection to the display has broken.
+bool displayConnectionBroken(const QString& message) {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"xcb")
+        return x11::connectionBroken();
+    // The Wayland plugin gives no handle on its connection to ask; it says one of two sentences
+    // on a broken one, both starting so, and exits right after.
+    if (platform.startsWith(u"wayland"))
+        return message.startsWith(QLatin1String("The Wayland connection "));
+    return false;
+}
+
 void listenToQt(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     // Qt aborts after a fatal message; while it opens its platform the one fatal is that it
     // could open none.
     if (type == QtFatalMsg && gOpening)
         noDesktop();
     gQtHandler(type, context, message);
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && !gOpening && QCoreApplication::instance() &&
+        displayConnectionBroken(message))
+        DisplayLost(message);
 }
 
 }  // namespace

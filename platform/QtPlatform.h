@@ -13,7 +13,9 @@
 QString qtPlatformFor(const QProcessEnvironment& env);
 
 // Before the QApplication is made: sets QT_QPA_PLATFORM for this process as qtPlatformFor says,
-// and listens to what Qt says while it opens its platform. Where Qt can open none it would
+// and from then on listens to what Qt says of its platform. Where Qt can open none it would
 // abort: the program says instead, in a sentence on stderr, that it needs a graphical desktop
-// session and where it looked for one, and ends with status 1.
+// session and where it looked for one, and ends with status 1. Where Qt's connection to its
+// display breaks (the desktop logs out, the X server or the compositor ends), Qt says so and
+// ends the process at once: DisplayLost (platform/Program) runs before that.
 void chooseQtPlatform();

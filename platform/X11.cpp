@@ -35,6 +35,11 @@ int screenNumber() {
 
 bool available() { return connection() != nullptr; }
 
+bool connectionBroken() {
+    xcb_connection_t* c = connection();
+    return c && xcb_connection_has_error(c) != 0;
+}
+
 bool windowManagerRuns() {
     xcb_connection_t* c = connection();
     return c && windowManagerRuns(c, screenNumber());

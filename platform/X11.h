@@ -13,6 +13,8 @@ using Window = std::uint32_t;
 
 // The program's windows are on an X server.
 bool available();
+// The connection they are on has broken (the X server ended, or dropped the program).
+bool connectionBroken();
 // A window manager manages the screen's windows (it has taken the requests to map and move
 // them over, owns the screen's manager selection, or names a live window of its own on the
 // root window).

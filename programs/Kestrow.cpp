@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
     SetStartupArguments(QApplication::applicationDirPath(), args.join(u' '));
 
     registerWindows();
-    // SIGTERM, SIGINT and SIGHUP close the frame as its close box does, then the program ends.
-    installTerminationHandler([] { UnloadFrameAndEnd(0, unload::FormControlMenu); });
+    // SIGTERM, SIGINT and SIGHUP, and the display going away, close the frame as its close box
+    // does, then the program ends.
+    installTerminationHandler([](int status) { UnloadFrameAndEnd(status, unload::FormControlMenu); });
 
     auto* splash = new frmSplash;
     splash->Show();

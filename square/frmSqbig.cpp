@@ -138,7 +138,7 @@ int RunSquareProgram(int argc, char** argv, const QString& editionWord) {
     SetStartupArguments(QApplication::applicationDirPath(), args.join(u' '));
 
     SetUpSquareProgram(editionWord);
-    installTerminationHandler([] { UnloadFrameAndEnd(0, unload::FormControlMenu); });
+    installTerminationHandler([](int status) { UnloadFrameAndEnd(status, unload::FormControlMenu); });
 
     auto* splash = new frmSplash;
     splash->Show();

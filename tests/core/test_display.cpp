@@ -1,14 +1,20 @@
 // The three programs and their display: where there is none to be had they say so and end with
-// status 1.
+// status 1; when it goes away while a session is under way (the desktop logs out, the X server
+// or the compositor ends) the session reaches LOG.DAT as it does on SIGTERM. The servers are the
+// test's own (support/XServer, support/WaylandSession).
 #include <QRegularExpression>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "StartupFixture.h"
 #include "support/JournalFile.h"
+#include "support/WaylandSession.h"
 #include "support/XServer.h"
 
 namespace {
+
+using startuptest::workingWindowShown;
 
 // The variables through which a program finds a desktop session, all cleared; the runtime
 // folder an empty one of the test's.
@@ -87,6 +93,86 @@ INSTANTIATE_TEST_SUITE_P(Programs, WithNoDisplay,
                                                               NoDesktop::ChosenWaylandGone)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" + name(std::get<1>(info.param));
+                         });
+
+// The display server a session runs on.
+enum class Server { X, Wayland };
+std::string name(Server server) { return server == Server::X ? "X" : "Wayland"; }
+void PrintTo(Server server, std::ostream* os) { *os << name(server); }
+
+class DisplayGoesAway : public ::testing::TestWithParam<std::tuple<Server, const char*>>,
+                        protected testsupport::RealProgram {
+protected:
+    void TearDown() override { endProgram(); }
+
+    // Starts the server and the program on it, as a desktop session starts it.
+    void startOnServer(Server server, const QString& which) {
+        placeProgram(which, inst.path());
+        QProcessEnvironment env = program.processEnvironment();
+        leaveNoDesktop(env, runtime.path());
+        if (server == Server::X) {
+            const QString failed = x.start();
+            ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.display()));
+        } else {
+            wayland = std::make_unique<testsupport::WaylandSession>();
+            const QString failed = wayland->start();
+            ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+            wayland->enter(env);
+            // Qt's Wayland plugin, as the user may choose it.
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        }
+        program.setProcessEnvironment(env);
+        program.start();
+        ASSERT_TRUE(program.waitForStarted(10000));
+    }
+    void stopServer(Server server) {
+        if (server == Server::X)
+            x.stop();
+        else
+            wayland.reset();
+    }
+
+    startuptest::ProgramsInstallation inst;
+    testsupport::TempDir runtime;
+    testsupport::XServer x;
+    std::unique_ptr<testsupport::WaylandSession> wayland;
+};
+
+TEST_P(DisplayGoesAway, TheSessionIsLoggedAsOnSigterm) {
+    const auto [server, programName] = GetParam();
+    const QString which = QString::fromLatin1(programName);
+    ASSERT_NO_FATAL_FAILURE(startOnServer(server, which));
+    ASSERT_TRUE(waitForLine(workingWindowShown(which), 30000)) << journalLines().join(u'\n').toStdString();
+
+    stopServer(server);
+    ASSERT_TRUE(program.waitForFinished(20000)) << journalLines().join(u'\n').toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+
+    // The entry the frame's unload writes, with the word-square program's one activity line.
+    const QString activity = which == u"Kestrow" ? QString() : QStringLiteral("   Word squares {31}  0 mins\\r\\n");
+    const QRegularExpression expected(
+        QStringLiteral("^Kestrow Readers - Log File\\r\\n\\r\\n=====\\r\\nLog for Unknown\\r\\n\\r\\n"
+                       "[0-9]{1,2}:[0-5][0-9] (am|pm), [0-9]{1,2} [A-Z][a-z]+ [0-9]{4}"
+                       "\\.  Session time: 0 minutes\\.\\r\\n") +
+        activity + QStringLiteral("\\r\\n$"));
+    const QString log = inst.storedLog();
+    EXPECT_TRUE(expected.match(log).hasMatch()) << log.toStdString();
+
+    const QStringList lines = journalLines();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^fatal\tdisplay\t"))).size(), 1)
+        << lines.join(u'\n').toStdString();
+    const QString frame = which == u"Kestrow" ? QStringLiteral("unload\tfrmKest") : QStringLiteral("unload\tfrmSqbig");
+    EXPECT_TRUE(lines.contains(frame)) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("exit\t1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, DisplayGoesAway,
+                         ::testing::Combine(::testing::Values(Server::X, Server::Wayland),
+                                            ::testing::Values("Kestrow", "KESTSQR")),
+                         [](const auto& info) {
+                             return name(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
                          });
 
 }  // namespace

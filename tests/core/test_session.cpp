@@ -1,6 +1,7 @@
 // The session: minutes, the entry the frame window writes into LOG.DAT at the end, its retries.
 #include <QThread>
 #include <csignal>
+#include <optional>
 
 #include "StartupFixture.h"
 #include "core/Session.h"
@@ -170,7 +171,7 @@ TEST_F(SessionLog, AfterATerminationSignalTheRetriesEndWithoutAQuestion) {
     boxes.setOnBox([](const testsupport::ScriptedDialogs::Call&) { ADD_FAILURE() << "no question expected"; });
     bool ended = false;
     bool written = true;
-    installTerminationHandler([&] {
+    installTerminationHandler([&](int) {
         written = WriteSessionToLog();
         ended = true;
     });
@@ -184,6 +185,34 @@ TEST_F(SessionLog, AfterATerminationSignalTheRetriesEndWithoutAQuestion) {
     EXPECT_FALSE(written);
     EXPECT_EQ(clock.sleepCalls(), 6) << "the silent retries still come first";
     EXPECT_TRUE(boxes.calls().empty());
+}
+
+// The display has gone (a logout, the X server or the compositor ended): the session is written
+// with no box, as none can be shown: the nearly-full note is passed by, and an unwritable log is
+// left as it is after the silent retries.
+TEST_F(SessionLog, OnceTheDisplayHasGoneTheSessionIsWrittenWithoutABox) {
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "a nearly full log" : "no log");
+        const QString before = kLogHeader + QString(26001 - kLogHeader.size(), u'x');
+        inst.dir.write(QStringLiteral("LOG.DAT"), logRecord(before));
+        if (!writable)
+            QFile::remove(inst.dir.file(QStringLiteral("LOG.DAT")));
+        StartSession();
+        boxes.setOnBox([](const testsupport::ScriptedDialogs::Call& box) {
+            ADD_FAILURE() << "a box on a display that has gone: " << box.title.toStdString();
+        });
+        std::optional<bool> written;
+        installTerminationHandler([&](int) { written = WriteSessionToLog(); });
+        DisplayLost(QStringLiteral("The X11 connection broke (error 1). Did the X11 server die?"));
+        installTerminationHandler(nullptr);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(*written, writable);
+        EXPECT_TRUE(boxes.calls().empty());
+        if (writable)
+            EXPECT_TRUE(inst.storedLog().startsWith(before + QStringLiteral("\r\n=====\r\nLog for Ann\r\n")));
+        else
+            EXPECT_FALSE(QFile::exists(inst.dir.file(QStringLiteral("LOG.DAT"))));
+    }
 }
 
 TEST_F(SessionLog, ALogThatComesBackIsWrittenOnTheNextTry) {

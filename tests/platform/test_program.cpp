@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Journal.h"
 #include "platform/Program.h"
+#include "support/JournalFile.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -48,7 +50,7 @@ TEST(EndProgramDeathTest, TheDefaultHandlerEndsTheProcessWithTheStatus) {
 TEST(TerminationHandler, SigtermAndSigintCallTheCallbackOnceOnTheGuiThread) {
     int calls = 0;
     QThread* thread = nullptr;
-    installTerminationHandler([&] {
+    installTerminationHandler([&](int) {
         ++calls;
         thread = QThread::currentThread();
     });
@@ -68,7 +70,7 @@ TEST(TerminationHandler, EachEndingSignalCallsTheCallbackOnTheGuiThread) {
         SCOPED_TRACE(::strsignal(signal));
         int calls = 0;
         QThread* thread = nullptr;
-        installTerminationHandler([&] {
+        installTerminationHandler([&](int) {
             ++calls;
             thread = QThread::currentThread();
         });
@@ -85,10 +87,60 @@ TEST(TerminationHandler, AnIgnoredHangUpStaysIgnored) {
     ignore.sa_handler = SIG_IGN;
     struct sigaction before = {};
     ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
-    installTerminationHandler([] { ADD_FAILURE() << "an ignored hang-up must not end the program"; });
+    installTerminationHandler([](int) { ADD_FAILURE() << "an ignored hang-up must not end the program"; });
     struct sigaction now = {};
     ::sigaction(SIGHUP, &before, &now);
     EXPECT_EQ(now.sa_handler, SIG_IGN);
+}
+
+// Qt ends the process as soon as DisplayLost returns: on the GUI thread the program's end runs
+// within the call, with status 1; the journal says why.
+TEST(DisplayLost, OnTheGuiThreadTheEndRunsWithinTheCall) {
+    testsupport::JournalFile journalFile;
+    journalFile.start();
+    std::vector<int> statuses;
+    bool askedNoQuestion = false;
+    installTerminationHandler([&](int status) {
+        statuses.push_back(status);
+        askedNoQuestion = TerminationRequested() && DisplayGone();
+    });
+    DisplayLost(QStringLiteral("The X11 connection broke"));
+    EXPECT_EQ(statuses, std::vector<int>{1});
+    EXPECT_TRUE(askedNoQuestion);
+    // Qt may say it twice, and a signal may come too: the end runs once.
+    DisplayLost(QStringLiteral("The X11 connection broke"));
+    ::raise(SIGTERM);
+    waitYielding(0.1);
+    EXPECT_EQ(statuses, std::vector<int>{1});
+    EXPECT_EQ(journalFile.of(QStringLiteral("fatal")),
+              QStringList{QStringLiteral("fatal\tdisplay\tThe X11 connection broke")});
+    journalFile.stop();
+    installTerminationHandler(nullptr);
+    EXPECT_FALSE(DisplayGone());
+}
+
+// Qt's Wayland plugin may see the compositor go on a thread of its own: the end runs on the GUI
+// thread, and that thread is held until it is over.
+TEST(DisplayLost, OnAnotherThreadItWaitsForTheEndOnTheGuiThread) {
+    std::atomic<bool> returned = false;
+    bool returnedBeforeTheEnd = true;
+    QThread* thread = nullptr;
+    installTerminationHandler([&](int status) {
+        EXPECT_EQ(status, 1);
+        thread = QThread::currentThread();
+        // The end takes a while, as writing the log may.
+        QThread::msleep(100);
+        returnedBeforeTheEnd = returned;
+    });
+    std::thread lost([&] {
+        DisplayLost(QStringLiteral("The Wayland connection broke. Did the Wayland compositor die?"));
+        returned = true;
+    });
+    waitYielding(5.0, [&] { return thread != nullptr; });
+    lost.join();
+    installTerminationHandler(nullptr);
+    EXPECT_EQ(thread, qApp->thread());
+    EXPECT_FALSE(returnedBeforeTheEnd);
 }
 
 }  // namespace

@@ -1,10 +1,39 @@
 #include "support/XServer.h"
 
 #include <QFile>
+#include <QStandardPaths>
 
+#include "support/TestEnv.h"
 #include "support/XDisplay.h"
 
 namespace testsupport {
+
+XServer::~XServer() { stop(); }
+
+QString XServer::start() {
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        return QStringLiteral("Xvfb is not installed (Debian: xvfb)");
+    // Xvfb takes the first free display number and writes it to the descriptor once clients
+    // can connect, so two tests never race for a number.
+    xvfb_.setProgram(QStringLiteral("Xvfb"));
+    xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1024x768x24")});
+    xvfb_.setStandardErrorFile(QProcess::nullDevice());
+    xvfb_.start();
+    if (!xvfb_.waitForStarted(5000))
+        return QStringLiteral("Xvfb did not start: ") + xvfb_.errorString();
+    QByteArray number;
+    while (!number.endsWith('\n') && xvfb_.waitForReadyRead(10000))
+        number += xvfb_.readAllStandardOutput();
+    number = number.trimmed();
+    if (number.isEmpty())
+        return QStringLiteral("Xvfb named no display");
+    display_ = ':' + number;
+    return {};
+}
+
+void XServer::stop() { stopServer(xvfb_); }
 
 QByteArray unansweredDisplay() {
     // Far above the numbers servers take for themselves from 0 or 99 up.

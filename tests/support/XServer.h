@@ -1,8 +1,26 @@
 #pragma once
-// A display number that no X server answers.
+// An X server of the test's own: Xvfb on a display number it finds free itself, listening on no
+// network, stopped as a session's end stops it. Also a display number that no server answers.
 #include <QByteArray>
+#include <QProcess>
+#include <QString>
 
 namespace testsupport {
+
+class XServer {
+public:
+    ~XServer();
+    // Empty once the server takes clients; else what went wrong.
+    QString start();
+    // ":N" once started.
+    QByteArray display() const { return display_; }
+    // Ends the server (SIGTERM, as a logout does); its socket and lock file go with it.
+    void stop();
+
+private:
+    QProcess xvfb_;
+    QByteArray display_;
+};
 
 // ":N" where no X server answers, for a DISPLAY left over from a session that has gone.
 QByteArray unansweredDisplay();
