@@ -46,23 +46,43 @@ void remember(QWidget* w) {
     list.append(w);
 }
 
-QWidget* topmost() {
-    if (QWidget* modal = QApplication::activeModalWidget(); canHold(modal))
-        return modal;
-    if (x11::available()) {
-        const QList<x11::Window> order = x11::stackingOrder();
-        const QWidgetList ours = QApplication::topLevelWidgets();
-        for (auto it = order.crbegin(); it != order.crend(); ++it)
-            for (QWidget* w : ours)
-                if (w->internalWinId() == *it && canHold(w))
-                    return w;
-        return nullptr;
-    }
+QWidget* latestHolder() {
     const QList<QPointer<QWidget>>& list = holders();
     for (auto it = list.crbegin(); it != list.crend(); ++it)
         if (canHold(*it))
             return *it;
     return nullptr;
+}
+
+// A modal window that is open is the only one that can use the keys. Otherwise, on X, the one
+// that lies highest on the screen, whether or not a window manager has put it into a frame of its
+// own; where the screen tells no order, the latest to have had the keys.
+QWidget* topmost() {
+    if (QWidget* modal = QApplication::activeModalWidget(); canHold(modal))
+        return modal;
+    if (!x11::available())
+        return latestHolder();
+    const QList<x11::Window> order = x11::stackingOrder();
+    QWidget* top = nullptr;
+    qsizetype highest = -1;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!canHold(w))
+            continue;
+        const qsizetype at = order.indexOf(x11::topLevelOf(w->internalWinId()));
+        if (at > highest) {
+            highest = at;
+            top = w;
+        }
+    }
+    return top;
+}
+
+// The window that opened the one that closed: the latest of ours to have had the keys that is
+// still shown, unless a modal one is open; where none of them is left (the frame, which was not
+// yet shown when it asked the name at start), the topmost.
+QWidget* opener() {
+    QWidget* latest = canHold(QApplication::activeModalWidget()) ? nullptr : latestHolder();
+    return latest ? latest : topmost();
 }
 
 // On X the server is asked: keys that went to another program are that program's.
@@ -73,14 +93,17 @@ bool someoneHasTheKeys() {
     return active && active->isVisible();
 }
 
-void giveThemBack() {
-    if (screen::windowManagerRuns() || someoneHasTheKeys())
-        return;
-    QWidget* w = topmost();
+void give(QWidget* w) {
     if (!w)
         return;
     w->setAttribute(Qt::WA_KeyboardFocusChange);
     w->activateWindow();
+}
+
+void giveThemBack() {
+    if (screen::windowManagerRuns() || someoneHasTheKeys())
+        return;
+    give(topmost());
 }
 
 // Once the events of the change have come: a window losing the keys to another of ours is no
@@ -94,6 +117,43 @@ void giveThemBackSoon() {
         pending = false;
         giveThemBack();
     });
+}
+
+// Where a window manager runs and a window of ours that had the keys closes, the manager says
+// where they go, in its own time and with no word to us (the focus may pass through its own
+// frame, and nowhere, on its way): the server is asked every kAskEveryMs until its answer has
+// stood between two asks. Where the manager left them to no window at all, the window that
+// opened the closed one takes them; wherever else they are, they stay.
+constexpr int kAskEveryMs = 50;
+constexpr int kMostAsks = 40;  // two seconds: a manager that has not settled by then is let be
+
+void askAfterClose() {
+    static QTimer* timer = nullptr;
+    static int asks = 0;
+    static x11::Window last = 0;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setInterval(kAskEveryMs);
+        QObject::connect(timer, &QTimer::timeout, [] {
+            const x11::Window focus = x11::inputFocus();
+            const bool settled = asks > 0 && focus == last;
+            last = focus;
+            if (!settled && ++asks < kMostAsks)
+                return;
+            timer->stop();
+            if (settled && focus == 0)
+                give(opener());
+        });
+    }
+    asks = 0;
+    timer->start();
+}
+
+// A window of ours has gone from the screen.
+void closed(const QWindow* window) {
+    giveThemBackSoon();
+    if (QGuiApplication::focusWindow() == window && x11::available() && x11::windowManagerRuns())
+        askAfterClose();
 }
 
 }  // namespace
@@ -118,9 +178,9 @@ void follow() {
         if (window->property(kFollowed).toBool())
             return;
         window->setProperty(kFollowed, true);
-        QObject::connect(window, &QWindow::visibleChanged, app, [](bool visible) {
+        QObject::connect(window, &QWindow::visibleChanged, app, [window](bool visible) {
             if (!visible)
-                giveThemBackSoon();
+                closed(window);
         });
         QObject::connect(window, &QObject::destroyed, app, [] { giveThemBackSoon(); });
     });

@@ -6,8 +6,10 @@
 // so the user sees where they went. So the window that opened a modal one, which lies beneath
 // it, has them back when it closes, and so has the program's window after a notice at its start
 // that no window of ours opened.
-// Where a window manager runs it alone decides: the program never takes the keys by itself, and
-// a teacher who switches to another program keeps them there.
+// Where a window manager runs it decides: the program never takes the keys from another
+// program, and a teacher who switches to one keeps them there. Only where a window of ours that
+// had them closes and the manager then leaves them to no window at all (twm does), the window
+// that opened it takes them, as with no manager.
 class QWidget;
 
 namespace keyholder {

@@ -61,6 +61,19 @@ QList<Window> stackingOrder() {
     return QList<Window>(children, children + xcb_query_tree_children_length(r.get()));
 }
 
+Window topLevelOf(Window w) {
+    xcb_connection_t* c = connection();
+    while (c && w != XCB_NONE) {
+        const auto r = owned(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+        if (!r)
+            return 0;
+        if (r->parent == r->root)
+            return w;
+        w = r->parent;
+    }
+    return 0;
+}
+
 bool windowManagerRuns(xcb_connection_t* c, int screen) {
     // Every manager takes the requests to map and move the screen's windows over, whether or
     // not it says who it is (twm says nothing of itself).

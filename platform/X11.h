@@ -25,6 +25,9 @@ Window inputFocus();
 // The windows straight below the root, bottom first: without a window manager, every
 // top-level window of every program, in the order they lie on the screen.
 QList<Window> stackingOrder();
+// The window straight below the root that holds w: w itself without a window manager, the
+// manager's frame around it where one has put it into one; 0 when w is gone.
+Window topLevelOf(Window w);
 
 // The same questions over a connection of another client's, to the screen of that number.
 bool windowManagerRuns(xcb_connection_t* c, int screen);

@@ -7,7 +7,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "StartupFixture.h"
 #include "core/Catalogue.h"
@@ -68,7 +74,7 @@ protected:
         x.press(Qt::Key_Down);
         x.press(Qt::Key_Return);
         ASSERT_TRUE(waitForLine(QStringLiteral("show\tfrmMenu"), 20000)) << journal().toStdString();
-        ASSERT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Menu"))) << x.focusTitle().toStdString();
+        ASSERT_TRUE(x.waitForKeysToStay(QStringLiteral("Kestrow Menu"))) << x.focusTitle().toStdString();
     }
     QString journal() const { return journalLines().join(u'\n'); }
     // A key that makes the program journal a line, the line.
@@ -164,33 +170,113 @@ TEST_F(WithoutAWindowManager, SaveAsRefusedOverAStoryLeavesTheKeysWithTheBook) {
     EXPECT_EQ(inst.dir.read(QStringLiteral("TEXT/MINE.TXT")), QByteArray("\"Pip@s story\"\r\n"));
 }
 
-// The help window closed with Escape leaves the keys with the program's window, without a
-// window manager and under one that names itself nowhere on the screen. Under that one (twm)
-// the keys follow the pointer: it leaves the window and comes back, as a person's does.
-class HelpOnX11 : public OnX11, public ::testing::WithParamInterface<WindowManager::Kind> {
-protected:
-    void SetUp() override {
-        OnX11::SetUp();
-        ASSERT_TRUE(wm.start(x));
-    }
-    WindowManager wm{GetParam()};
+namespace {
+
+// A window of the program's own opened over the main menu and closed, by keys.
+struct OurWindow {
+    std::string name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> open;
+    QString title;  // the whole title of the window, once it has the keys
+    Qt::Key close;
 };
 
-TEST_P(HelpOnX11, ClosingTheHelpWindowLeavesTheKeysWithTheMenu) {
-    startKestrowToTheMenu();
-    x.press(Qt::Key_F1);
-    ASSERT_TRUE(answers(QStringLiteral("help\t")));
-    ASSERT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Readers - Help"))) << x.focusTitle().toStdString();
-    x.press(Qt::Key_Escape);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    x.movePointer(screen.left(), screen.bottom());
-    x.movePointer(screen.center().x(), screen.center().y());
-    EXPECT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Menu"))) << x.focusTitle().toStdString();
+void PrintTo(const OurWindow& w, std::ostream* os) { *os << w.name; }
+
+const OurWindow kHelpWindow{
+    "help", {{Qt::Key_F1, Qt::NoModifier}}, QStringLiteral("Kestrow Readers - Help"), Qt::Key_Escape};
+// Help > About: the modal About box, closed by its OK button.
+const OurWindow kAboutBox{
+    "about", {{Qt::Key_H, Qt::AltModifier}, {Qt::Key_A, Qt::NoModifier}}, QStringLiteral("Kestrow"), Qt::Key_Return};
+
+// Whether a window manager hands the keys back itself when a window of the program's closes
+// (openbox), leaves them to no window at all (twm) or there is none, the program's window below
+// has them, with the pointer resting where it is.
+class ClosingOnX11 : public OnX11 {
+protected:
+    // The reading program at its main menu under that manager, the pointer put there before
+    // the start and left there.
+    void startUnder(WindowManager::Kind kind, QPoint pointer) {
+        wm = std::make_unique<WindowManager>(kind);
+        ASSERT_TRUE(wm->start(x));
+        x.movePointer(pointer.x(), pointer.y());
+        startKestrowToTheMenu();
+    }
+    // On the name asked at the start.
+    static QPoint onTheNameDialog() { return QGuiApplication::primaryScreen()->geometry().center(); }
+    // On the frame, maximised or where it is placed when its manager does not maximise it
+    // (twm), and below and left of the name dialog, the help window and the About box.
+    static QPoint besideTheDialogs() {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        return {screen.left() + screen.width() / 5, screen.top() + screen.height() * 4 / 5};
+    }
+    // Left of the frame where it is not maximised: on the desktop under twm.
+    static QPoint leftOfThePlacedFrame() {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        return {screen.left() + screen.width() / 8, screen.center().y()};
+    }
+    // The window opened, and the keys with it.
+    void open(const OurWindow& w) {
+        for (const auto& [key, modifiers] : w.open)
+            x.press(key, modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.focusTitle() == w.title; }, 10000))
+            << x.focusTitle().toStdString() << '\n'
+            << journal().toStdString();
+    }
+    std::unique_ptr<WindowManager> wm;
+};
+
+}  // namespace
+
+class ClosingOurWindow : public ClosingOnX11,
+                         public ::testing::WithParamInterface<std::tuple<WindowManager::Kind, OurWindow>> {};
+
+TEST_P(ClosingOurWindow, LeavesTheKeysWithTheMenu) {
+    const auto& [kind, window] = GetParam();
+    startUnder(kind, onTheNameDialog());
+    const QPoint frame = besideTheDialogs();
+    x.movePointer(frame.x(), frame.y());
+    open(window);
+    x.press(window.close);
+    EXPECT_TRUE(x.waitForKeysToStay(QStringLiteral("Kestrow Menu"))) << x.focusTitle().toStdString();
     x.press(Qt::Key_R, Qt::AltModifier);
     EXPECT_TRUE(answers(QStringLiteral("show\tfrmBook")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, HelpOnX11, ::testing::Values(WindowManager::None, WindowManager::Twm),
+INSTANTIATE_TEST_SUITE_P(
+    Managers, ClosingOurWindow,
+    ::testing::Combine(::testing::Values(WindowManager::None, WindowManager::Openbox, WindowManager::Twm),
+                       ::testing::Values(kHelpWindow, kAboutBox)),
+    [](const auto& info) { return WindowManager::name(std::get<0>(info.param)) + '_' + std::get<1>(info.param).name; });
+
+class ClosingUnderEachManager : public ClosingOnX11, public ::testing::WithParamInterface<WindowManager::Kind> {};
+
+// The frame shows once the name asked at the start has been answered; the pointer, never on
+// the dialog, rests on the frame or beside it on the desktop: no manager hands the keys on as
+// the pointer comes onto a window.
+TEST_P(ClosingUnderEachManager, TheNameAskedAtTheStartLeavesTheKeysWithTheMenu) {
+    startUnder(GetParam(), leftOfThePlacedFrame());
+    x.press(Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(answers(QStringLiteral("show\tfrmBook")));
+}
+
+// Another program's window has the keys when the help window is closed from outside: they stay
+// there.
+TEST_P(ClosingUnderEachManager, AnotherProgramKeepsTheKeys) {
+    startUnder(GetParam(), onTheNameDialog());
+    open(kHelpWindow);
+    const auto help = x.focusWindow();
+    const auto other = x.openOtherWindow(QStringLiteral("Another program"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.viewable(other); }, 10000));
+    x.giveKeys(other);
+    ASSERT_TRUE(x.waitForFocus(QStringLiteral("Another program"))) << x.focusTitle().toStdString();
+    x.close(help);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !x.viewable(help); }, 10000));
+    QTest::qWait(1000);
+    EXPECT_EQ(x.focusTitle(), QStringLiteral("Another program"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, ClosingUnderEachManager,
+                         ::testing::Values(WindowManager::None, WindowManager::Openbox, WindowManager::Twm),
                          [](const auto& info) { return WindowManager::name(info.param); });
 
 // With a window manager the program never takes the keys by itself: a teacher who turns to

@@ -46,6 +46,19 @@ constexpr std::uint32_t kShiftL = 0xffe1;
 constexpr std::uint32_t kControlL = 0xffe3;
 constexpr std::uint32_t kAltL = 0xffe9;
 
+// A message to a client about one of its windows, in 32-bit values.
+xcb_client_message_event_t clientMessage(xcb_window_t window, xcb_atom_t type, std::uint32_t first,
+                                         std::uint32_t second) {
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = type;
+    e.data.data32[0] = first;
+    e.data.data32[1] = second;
+    return e;
+}
+
 // A text property of a window, or nothing.
 QByteArray text(xcb_connection_t* c, xcb_window_t w, const char* name, xcb_atom_t type) {
     return x11::property(c, w, atom(c, name), type, 8);
@@ -163,6 +176,23 @@ bool XDisplay::waitForFocus(const QString& prefix, int ms) {
     return QTest::qWaitFor([&] { return focusTitle().startsWith(prefix); }, ms);
 }
 
+bool XDisplay::waitForKeysToStay(const QString& prefix, int ms) {
+    // Longer than the program waits for a manager to settle where the keys go.
+    constexpr int kStayMs = 300;
+    QElapsedTimer since;
+    return QTest::qWaitFor(
+        [&] {
+            if (!focusTitle().startsWith(prefix)) {
+                since.invalidate();
+                return false;
+            }
+            if (!since.isValid())
+                since.start();
+            return since.elapsed() >= kStayMs;
+        },
+        ms);
+}
+
 std::uint32_t XDisplay::openOtherWindow(const QString& title) {
     const xcb_window_t w = xcb_generate_id(c_);
     xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 50, 50, 300, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
@@ -176,15 +206,26 @@ std::uint32_t XDisplay::openOtherWindow(const QString& title) {
 }
 
 void XDisplay::activate(std::uint32_t window) {
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = window;
-    e.type = atom(c_, "_NET_ACTIVE_WINDOW");
-    e.data.data32[0] = 2;  // asked for by the user, through a pager
-    e.data.data32[1] = XCB_CURRENT_TIME;
+    // Asked for by the user, through a pager.
+    const auto e = clientMessage(window, atom(c_, "_NET_ACTIVE_WINDOW"), 2, XCB_CURRENT_TIME);
     xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));
+    xcb_flush(c_);
+}
+
+void XDisplay::giveKeys(std::uint32_t window) {
+    xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    const auto sync = owned(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
+bool XDisplay::viewable(std::uint32_t window) {
+    const auto r = owned(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr));
+    return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+void XDisplay::close(std::uint32_t window) {
+    const auto e = clientMessage(window, atom(c_, "WM_PROTOCOLS"), atom(c_, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME);
+    xcb_send_event(c_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
     xcb_flush(c_);
 }
 

@@ -39,11 +39,21 @@ public:
     QString focusTitle();
     // Waits until the window with the keys has a title that starts with prefix.
     bool waitForFocus(const QString& prefix, int ms = 10000);
+    // Waits until the keys have stayed a moment with a window whose title starts with prefix:
+    // where a window closed, the window manager and the program may each move them meanwhile.
+    bool waitForKeysToStay(const QString& prefix, int ms = 10000);
 
     // A window of another program, with its title, shown; and the keys given to it through the
     // window manager, as a click on it would.
     std::uint32_t openOtherWindow(const QString& title);
     void activate(std::uint32_t window);
+    // The keys given to a window that is on the screen straight, as a program that takes them
+    // itself does, whichever manager runs.
+    void giveKeys(std::uint32_t window);
+    // The window is on the screen: mapped, and all its parents too.
+    bool viewable(std::uint32_t window);
+    // The window asked to close, as its close box does.
+    void close(std::uint32_t window);
 
     // What the program asks: x11::windowManagerRuns() over this connection.
     bool windowManagerRuns();
