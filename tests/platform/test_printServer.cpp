@@ -2,6 +2,8 @@
 // goes to the default printer of the moment it starts, a queue that refuses jobs is reported as
 // a failed print, and with no printer the user is told so. A server that does not answer in
 // time makes a failed print, never a hung program nor a job sent elsewhere.
+#include <QFileInfo>
+#include <QTest>
 #include <cups/cups.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "support/JournalFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SilentPrintServer.h"
+#include "support/TestEnv.h"
 
 using testsupport::CupsServer;
 using testsupport::JournalFile;
@@ -204,6 +207,33 @@ TEST(PrintServerHoldingTheDefault, AJobGoesToTheDefaultOfItsMomentOrNowhere) {
     EXPECT_EQ(journal.of(QStringLiteral("print")),
               (QStringList{QStringLiteral("print\tfailed\t0"), QStringLiteral("print\tbeta\t1")}));
     journal.stop();
+}
+
+// The server lists its queues in a printcap of its own: the machine's, which the desktop's print
+// dialogs read, stays as it was.
+TEST(PrintServerAlone, ListsItsQueuesInAPrintcapOfItsOwn) {
+    const QString machines = QStringLiteral("/run/cups/printcap");
+    auto state = [&] {
+        const QFileInfo f(machines);
+        return f.exists() ? QStringLiteral("%1 bytes, changed %2")
+                                .arg(f.size())
+                                .arg(f.lastModified().toString(Qt::ISODateWithMs))
+                          : QStringLiteral("none");
+    };
+    const QString before = state();
+    {
+        CupsServer server;
+        ASSERT_TRUE(server.started());
+        ASSERT_TRUE(server.addQueue(QStringLiteral("ownqueue")));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QFile f(server.printcap());
+                return f.open(QIODevice::ReadOnly) && f.readAll().contains("\nownqueue|");
+            },
+            10000))
+            << server.printcap().toStdString() << " does not list the queue";
+    }
+    EXPECT_EQ(state(), before) << machines.toStdString();
 }
 
 }  // namespace

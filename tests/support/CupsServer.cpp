@@ -89,7 +89,7 @@ const QFileDevice::Permissions kOpenToAll = QFileDevice::ReadOwner | QFileDevice
 
 }  // namespace
 
-CupsServer::CupsServer() : dir_(QDir::tempPath() + QStringLiteral("/kw-cups-XXXXXX")) {
+CupsServer::CupsServer() : dir_(serverDirPattern(QStringLiteral("cups"))) {
     const QString cupsd = findTool(QStringLiteral("cupsd"));
     if (cupsd.isEmpty()) {
         ADD_FAILURE() << "cupsd is not installed (package cups-daemon): the printing tests need a print server";
@@ -102,7 +102,8 @@ CupsServer::CupsServer() : dir_(QDir::tempPath() + QStringLiteral("/kw-cups-XXXX
         }
     }
     if (!dir_.isValid() || !writeConfiguration()) {
-        ADD_FAILURE() << "cannot write the print server's folder under " << QDir::tempPath().toStdString();
+        ADD_FAILURE() << "cannot write the print server's folder " << dir_.path().toStdString() << ": "
+                      << dir_.errorString().toStdString();
         return;
     }
 
@@ -152,6 +153,7 @@ CupsServer::~CupsServer() {
 QString CupsServer::file(const QString& relative) const { return dir_.path() + u'/' + relative; }
 QString CupsServer::socket() const { return file(QStringLiteral("cups.sock")); }
 QString CupsServer::output(const QString& queue) const { return file(QStringLiteral("out/") + queue + ".prn"); }
+QString CupsServer::printcap() const { return file(QStringLiteral("state/printcap")); }
 QString CupsServer::errorLog() const {
     QFile f(file(QStringLiteral("log/error_log")));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -170,7 +172,9 @@ bool CupsServer::writeConfiguration() {
     const QString logs = QStringLiteral("ErrorLog %1\nAccessLog %2\nPageLog %3\n")
                              .arg(file(QStringLiteral("log/error_log")), file(QStringLiteral("log/access_log")),
                                   file(QStringLiteral("log/page_log")));
+    // Its state files, the printcap among them, written at once rather than half a minute later.
     const QByteArray conf = (QStringLiteral("Listen %1\nLogLevel debug\nBrowsing Off\nWebInterface No\n"
+                                            "DirtyCleanInterval 0\n"
                                             "DefaultAuthType None\n"
                                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                             "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
@@ -184,10 +188,10 @@ bool CupsServer::writeConfiguration() {
     const QByteArray files = (owner +
                               QStringLiteral(
                                   "SystemGroup %1\nFileDevice Yes\nServerRoot %2\nRequestRoot %3\nTempDir %4\n"
-                                  "CacheDir %5\nStateDir %6\n")
+                                  "CacheDir %5\nStateDir %6\nPrintcap %7\n")
                                   .arg(group, file(QStringLiteral("root")), file(QStringLiteral("spool")),
                                        file(QStringLiteral("spool/tmp")), file(QStringLiteral("cache")),
-                                       file(QStringLiteral("state"))) +
+                                       file(QStringLiteral("state")), printcap()) +
                               logs)
                                  .toUtf8();
     const QString filter = file(QStringLiteral("filter/passthrough"));
@@ -210,6 +214,8 @@ bool CupsServer::run(const QString& tool, const QStringList& args, QString* out)
     return ok;
 }
 
+// cupsd opens the path after "file:" as it stands, without decoding it: the server's folder
+// under /tmp needs no encoding.
 bool CupsServer::addQueue(const QString& name) {
     return run(QStringLiteral("lpadmin"),
                {QStringLiteral("-p"), name, QStringLiteral("-v"), QStringLiteral("file://") + output(name),

@@ -1,6 +1,6 @@
 #pragma once
-// A print server of the test's own: cupsd with its own configuration, spool, cache and logs in a
-// temporary folder, listening on a socket there. While it lives, libcups in this process and the
+// A print server of the test's own: cupsd with its own configuration, spool, cache, logs and
+// printcap in a temporary folder, listening on a socket there. While it lives, libcups in this process and the
 // tools it runs talk to it and to nothing of the machine's own; its queues print into files in
 // its folder. Ending it stops cupsd and removes the folder, so nothing stays configured.
 #include <QProcess>
@@ -29,6 +29,8 @@ public:
     // A new queue made the default printer, accepting jobs or not.
     bool addDefaultQueue(const QString& name, bool accepting = true);
     QString output(const QString& queue) const;
+    // The list of queues that cupsd writes for the older printing tools.
+    QString printcap() const;
     // Once every job is done: the text of what the queue printed last (pdfText).
     QString printedText(const QString& queue);
     // Waits until the server has no job left to do (each one printed, failed or cancelled).

@@ -69,6 +69,8 @@ QString sourceDir() {
     return s.isEmpty() ? QStringLiteral(".") : s;
 }
 
+QString serverDirPattern(const QString& server) { return QStringLiteral("/tmp/kw-%1-XXXXXX").arg(server); }
+
 void stopServer(QProcess& server) {
     if (server.state() == QProcess::NotRunning)
         return;

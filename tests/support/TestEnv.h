@@ -47,6 +47,11 @@ QString sourceDir();
 // Lets posted events and what they cause run.
 void settle();
 
+// The pattern of a QTemporaryDir for a server the test starts, with its socket: under /tmp
+// whatever TMPDIR says, since a Unix socket's path must fit in 107 bytes and servers take the
+// paths in their settings and URIs as they stand, unquoted and undecoded.
+QString serverDirPattern(const QString& server);
+
 // Ends a server the test started, as a session ends it (SIGTERM, so that it takes away what it
 // made), killing it only when it does not end in time.
 void stopServer(QProcess& server);
