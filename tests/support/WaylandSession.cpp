@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/TestEnv.h"
 
@@ -12,10 +15,18 @@ namespace {
 
 const QString kSocket = QStringLiteral("kestrow-test-wayland");
 
+// Where every X server on the machine has its socket.
+const char kXSocketDir[] = "/tmp/.X11-unix";
+
 }  // namespace
 
-// weston ends its clients and Xwayland and takes its sockets and lock files away.
-WaylandSession::~WaylandSession() { stopServer(weston_); }
+// weston ends its clients and Xwayland and takes its sockets and lock files away. The X socket
+// folder goes too when the session made it, unless another X server has its socket there.
+WaylandSession::~WaylandSession() {
+    stopServer(weston_);
+    if (madeXSocketDir_)
+        ::rmdir(kXSocketDir);
+}
 
 QString WaylandSession::start() {
     if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
@@ -24,6 +35,16 @@ QString WaylandSession::start() {
         return QStringLiteral("Xwayland is not installed (Debian: xwayland)");
     if (!runtime_.isValid())
         return QStringLiteral("no runtime folder: ") + runtime_.errorString();
+    // Xwayland listens in the machine's X socket folder, which weston does not make (a booted
+    // desktop has it from systemd-tmpfiles): made here as an X server makes it, open to all
+    // with the sticky bit.
+    if (::mkdir(kXSocketDir, 01777) == 0) {
+        madeXSocketDir_ = true;
+        if (::chmod(kXSocketDir, 01777) != 0)
+            return QStringLiteral("cannot open %1 to all: %2").arg(kXSocketDir, qt_error_string());
+    } else if (errno != EEXIST) {
+        return QStringLiteral("cannot make %1: %2").arg(kXSocketDir, qt_error_string());
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XAUTHORITY"})
         env.remove(QString::fromLatin1(name));

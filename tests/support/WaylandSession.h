@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "support/TestEnv.h"
+
 namespace testsupport {
 
 class WaylandSession {
@@ -25,9 +27,11 @@ public:
     QString log() const;
 
 private:
-    QTemporaryDir runtime_;  // made with mode 0700, as a runtime folder must be
+    // Made with mode 0700, as a runtime folder must be, on a short path for weston's socket.
+    QTemporaryDir runtime_{serverDirPattern(QStringLiteral("wayland"))};
     QProcess weston_;
     QByteArray xDisplay_;
+    bool madeXSocketDir_ = false;
 };
 
 }  // namespace testsupport
