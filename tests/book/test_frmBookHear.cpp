@@ -2,12 +2,9 @@
 // clock, word clicks and the Clue word, the busy refusals, pages with missing marks or no
 // words, midnight, the cloze gap, Writing's spoken text, Tell story with its pauses, Stop and
 // closes, and on the real clock the CPU cost of the waits and the real wave device.
-#include <QAudioDevice>
 #include <QDir>
 #include <QLockFile>
-#include <QMediaDevices>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <ctime>
@@ -26,6 +23,7 @@
 #include "support/BookProbe.h"
 #include "support/Press.h"
 #include "support/SoundFiles.h"
+#include "support/SoundServer.h"
 
 using testsupport::choose;
 using testsupport::click;
@@ -1004,14 +1002,12 @@ TEST_F(RealClockHearTest, WaitsCostNextToNoCpu) {
     EXPECT_LT(cpu, 0.3) << "telling a page with a 3 s sentence cost " << cpu << " s of CPU time";
 }
 
-// The real wave device through the sound server scripts/test starts (a null sink).
+// The real wave device through a sound server of the test's own (a null sink).
 class RealDeviceHearTest : public RealClockHearTest {
 protected:
     void SetUp() override {
         RealClockHearTest::SetUp();
-        if (QMediaDevices::audioOutputs().isEmpty())
-            GTEST_SKIP() << "no audio output in this process (no sound server reachable): the real "
-                            "wave device path of Hear is not tested here";
+        ASSERT_TRUE(testsupport::useOwnSoundServer());
         soundLock.setStaleLockTime(0);
         ASSERT_TRUE(soundLock.lock());
         savedAudio = qgetenv("KESTROW_AUDIO");
@@ -1049,18 +1045,10 @@ TEST_F(RealDeviceHearTest, TheSentencePlaysToItsEndAndModeLeavesPlayingOnTime) {
     const double length = in.MMControl1->Length();
     ASSERT_GT(length, 0.5);
 
-    // Listen to the output while the page is heard, when a recorder is at hand.
+    // Listen to the output while the page is heard.
     QProcess rec;
-    const QString recorder = QStandardPaths::findExecutable(QStringLiteral("parec"));
+    ASSERT_TRUE(testsupport::startRecording(rec));
     QByteArray heard;
-    if (!recorder.isEmpty()) {
-        rec.start(recorder, {"--device=" + QString::fromUtf8(QMediaDevices::defaultAudioOutput().id()) + ".monitor",
-                             "--format=s16le", "--channels=1", "--rate=22050", "--latency-msec=20"});
-        if (rec.waitForStarted(3000))
-            for (int i = 0; i < 100 && rec.bytesAvailable() == 0; ++i)
-                rec.waitForReadyRead(50);
-        rec.readAllStandardOutput();  // the silence before
-    }
 
     // Mode, sampled every millisecond from just before Hear until well after the sound.
     std::vector<std::pair<double, int>> modes;
@@ -1089,7 +1077,7 @@ TEST_F(RealDeviceHearTest, TheSentencePlaysToItsEndAndModeLeavesPlayingOnTime) {
     EXPECT_GE(first525, length);
     EXPECT_LE(first525, length + 0.05);
 
-    if (rec.state() == QProcess::Running) {
+    {
         const double until = realClock().monotonic() + 0.4;
         while (realClock().monotonic() < until) {
             rec.waitForReadyRead(20);
@@ -1102,7 +1090,7 @@ TEST_F(RealDeviceHearTest, TheSentencePlaysToItsEndAndModeLeavesPlayingOnTime) {
         ASSERT_TRUE(wav.has_value());
         ASSERT_EQ(wav->bitsPerSample, 16);
         const auto inFile = loudSpan(wav->samples, wav->sampleRate, 2000);
-        const auto onOutput = loudSpan(heard, 22050, 2000);
+        const auto onOutput = loudSpan(heard, testsupport::kRecordingRate, 2000);
         ASSERT_GE(onOutput.first, 0.0) << "nothing was heard on the output";
         EXPECT_NEAR(onOutput.second - onOutput.first, inFile.second - inFile.first, 0.05);
     }

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QAudioDevice>
 #include <QDir>
 #include <QLockFile>
-#include <QMediaDevices>
 #include <chrono>
 
 #include "platform/Journal.h"
 #include "platform/Speech.h"
+#include "support/SoundServer.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -115,12 +114,8 @@ TEST(Speech, SpeakIsJournalledAndReturnsWhenDone) {
 
 // Through the real output, Speak does not return before the sound has been played.
 TEST(Speech, SpeakWaitsForTheSoundOnARealOutput) {
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        if (qEnvironmentVariableIsSet("KESTROW_SOUND_SERVER"))  // set by scripts/test
-            FAIL() << "a sound server runs but this process finds no audio output";
-        GTEST_SKIP() << "no audio output in this process (no sound server reachable)";
-    }
-    // Shared with the wave device tests that listen to the sound server.
+    ASSERT_TRUE(testsupport::useOwnSoundServer());
+    // Taken in turns with the other real sound tests.
     QLockFile soundLock(QDir::tempPath() + "/kestrow-sound-tests.lock");
     soundLock.setStaleLockTime(0);
     ASSERT_TRUE(soundLock.lock());

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QMediaDevices>
 #include <QProcess>
-#include <QStandardPaths>
 #include <cmath>
 #include <sndfile.h>
 #include <vector>
@@ -18,6 +15,7 @@
 #include "support/FakeClock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SoundFiles.h"
+#include "support/SoundServer.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -251,20 +249,14 @@ TEST(WaveDeviceChoice, KestrowAudioNullGivesTheNullDevice) {
     EXPECT_EQ(d->DeviceType, "WaveAudio");
 }
 
-// The real device, through whatever sound server this process reaches (scripts/test starts
-// one with a null sink). Real clock here: Mode must follow it while the sink plays.
+// The real device, through a sound server of the test's own with a null sink. Real clock here:
+// Mode must follow it while the sink plays.
 class RealWaveDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QMediaDevices::audioOutputs().isEmpty()) {
-            // scripts/test sets this once its sound server answers: then no output is a fault.
-            if (qEnvironmentVariableIsSet("KESTROW_SOUND_SERVER"))
-                FAIL() << "a sound server runs but this process finds no audio output";
-            GTEST_SKIP() << "no audio output in this process (no sound server reachable): the real "
-                            "wave device is not tested here";
-        }
-        // Tests run in parallel processes share the sound server; those that listen to it
-        // take turns.
+        ASSERT_TRUE(testsupport::useOwnSoundServer());
+        // The sound tests of other programs take turns with this one, so that they do not
+        // take the machine's time from each other.
         soundLock.setStaleLockTime(0);
         ASSERT_TRUE(soundLock.lock());
         previous = &appClock();
@@ -383,35 +375,20 @@ TEST_F(RealWaveDevice, CloseAndDestructionWhilePlaying) {
 // The samples really reach the sound server: a recording of the default output's monitor
 // hears the tone while the device plays, and silence once it is closed.
 TEST_F(RealWaveDevice, TheSoundReachesTheOutputAndCloseCutsIt) {
-    const QString recorder = QStandardPaths::findExecutable(QStringLiteral("parec"));
-    if (recorder.isEmpty())
-        GTEST_SKIP() << "parec (pulseaudio-utils) is missing: cannot listen to the output";
     QProcess rec;
-    rec.start(recorder, {"--device=" + QString::fromUtf8(QMediaDevices::defaultAudioOutput().id()) + ".monitor",
-                         "--format=s16le", "--channels=1", "--rate=22050", "--latency-msec=20"});
-    if (!rec.waitForStarted(3000))
-        GTEST_SKIP() << "parec does not start";
-    qsizetype bytesHeard = 0;
+    ASSERT_TRUE(testsupport::startRecording(rec));
     auto loudest = [&](double seconds) {
         int peak = 0;
         const double t0 = now();
         while (now() - t0 < seconds) {
             rec.waitForReadyRead(5);
             const QByteArray got = rec.readAllStandardOutput();
-            bytesHeard += got.size();
             for (qsizetype i = 0; i + 1 < got.size(); i += 2)
                 peak = std::max(peak, std::abs(int(int16_t(uchar(got[i]) | (uchar(got[i + 1]) << 8)))));
             DoEvents();
         }
         return peak;
     };
-
-    // The recorder may take a while to connect on a busy machine.
-    for (int i = 0; i < 50 && bytesHeard == 0 && rec.state() == QProcess::Running; ++i)
-        loudest(0.1);
-    if (bytesHeard == 0)
-        GTEST_SKIP() << "parec records nothing from the output's monitor: "
-                     << rec.readAllStandardError().toStdString();
     loudest(0.2);
     dir.write("long.wav", tone16(3.0, 22050));
     device->FileName = dir.file("long.wav");
