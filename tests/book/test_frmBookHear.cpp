@@ -7,8 +7,10 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <ctime>
 #include <numeric>
+#include <iterator>
 #include <optional>
 #include <sndfile.h>
 
@@ -1022,18 +1024,34 @@ protected:
     QLockFile soundLock{QDir::tempPath() + "/kestrow-sound-tests.lock"};
 };
 
-// First and last sample above the threshold, in seconds.
-std::pair<double, double> loudSpan(const QByteArray& s16, int rate, int threshold) {
+// Where a sound is voiced: from its first sample at or above the threshold to its last (seconds),
+// and how long it is silent in between, in runs of zero samples at least 2 ms long. The
+// sentence's own pauses are such runs, and so is the silence that an underrun of the sound
+// server puts into it.
+struct Voice {
+    double first = -1, last = -1, silent = 0;
+};
+Voice voiceOf(const QByteArray& s16, int rate, int threshold) {
     const auto* s = reinterpret_cast<const int16_t*>(s16.constData());
     const qsizetype n = s16.size() / 2;
-    qsizetype first = -1, last = -1;
-    for (qsizetype i = 0; i < n; ++i)
-        if (std::abs(int(s[i])) >= threshold) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    return {double(first) / rate, double(last) / rate};
+    qsizetype first = 0;
+    while (first < n && std::abs(int(s[first])) < threshold)
+        ++first;
+    qsizetype last = n - 1;
+    while (last > first && std::abs(int(s[last])) < threshold)
+        --last;
+    if (first == n)
+        return {};
+    qsizetype silent = 0;
+    for (qsizetype i = first; i <= last;) {
+        qsizetype j = i;
+        while (j <= last && s[j] == 0)
+            ++j;
+        if (j - i >= rate / 500)
+            silent += j - i;
+        i = std::max(j, i + 1);
+    }
+    return {double(first) / rate, double(last) / rate, double(silent) / rate};
 }
 
 TEST_F(RealDeviceHearTest, TheSentencePlaysToItsEndAndModeLeavesPlayingOnTime) {
@@ -1044,56 +1062,91 @@ TEST_F(RealDeviceHearTest, TheSentencePlaysToItsEndAndModeLeavesPlayingOnTime) {
     click(in.cmdNext);  // page 3: "Pip has a big red ball."
     const double length = in.MMControl1->Length();
     ASSERT_GT(length, 0.5);
+    const double lastMark = in.Book.MarkTime(in.FrameWordCount(), 3);
+    const std::optional<WavData> wav = readWavFile(in.MMControl1->FileName);
+    ASSERT_TRUE(wav.has_value());
+    ASSERT_EQ(wav->bitsPerSample, 16);
+    ASSERT_EQ(wav->channels, 1);
+    constexpr int kLoud = 2000;
+    const Voice inFile = voiceOf(wav->samples, wav->sampleRate, kLoud);
+    ASSERT_GE(inFile.first, 0.0);
 
-    // Listen to the output while the page is heard.
-    QProcess rec;
-    ASSERT_TRUE(testsupport::startRecording(rec));
-    QByteArray heard;
-
-    // Mode, sampled every millisecond from just before Hear until well after the sound.
-    std::vector<std::pair<double, int>> modes;
-    const double t0 = realClock().monotonic();
-    QTimer sampler;
-    sampler.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&sampler, &QTimer::timeout,
-                     [&] { modes.push_back({realClock().monotonic() - t0, in.MMControl1->Mode()}); });
-    sampler.start(1);
-    click(in.cmdEar);
-    const double walked = realClock().monotonic() - t0;
-    const int n = in.FrameWordCount();
-    EXPECT_GE(walked, in.Book.MarkTime(n, 3));
-    EXPECT_LT(walked, in.Book.MarkTime(n, 3) + 0.1);
-    waitYielding(length + 0.3 - walked);
-    sampler.stop();
-    double last526 = -1, first525 = -1;
-    for (const auto& [t, mode] : modes) {
-        if (mode == mci::ModePlay)
-            last526 = t;
-        else if (last526 >= 0 && first525 < 0)
-            first525 = t;
-    }
-    ASSERT_GT(last526, 0.0);
-    EXPECT_GE(last526, length - 0.05);
-    EXPECT_GE(first525, length);
-    EXPECT_LE(first525, length + 0.05);
-
-    {
-        const double until = realClock().monotonic() + 0.4;
-        while (realClock().monotonic() < until) {
+    // A busy machine may hold this process up at any moment, and the sound server's output with
+    // it: an underrun puts silence into the sentence and loses a little of it. Neither may fail a
+    // correct window. Mode's readings bound from both sides the moment at which it changed, and
+    // those bounds are checked in every hearing; a hold-up only widens them. The output is
+    // checked in a clear hearing: one whose bounds are 50 ms wide at most, so that a Mode that
+    // far off cannot pass, and whose output has no silence that the file does not have. The
+    // sentence is heard again until one is clear, up to eight times. (When Hear returns after
+    // the last mark is checked on the fake clock, where no hold-up blurs it.)
+    struct Reading {
+        double before, after;  // seconds from just before the click, just before and after reading
+        int mode;
+    };
+    std::string unclear;
+    for (int hearing = 1; hearing <= 8; ++hearing) {
+        SCOPED_TRACE(testing::Message() << "hearing " << hearing);
+        QProcess rec;
+        ASSERT_TRUE(testsupport::startRecording(rec));
+        std::vector<Reading> readings;
+        const double t0 = realClock().monotonic();
+        auto now = [t0] { return realClock().monotonic() - t0; };
+        QTimer sampler;
+        sampler.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            const double before = now();
+            const int mode = in.MMControl1->Mode();
+            readings.push_back({before, now(), mode});
+        });
+        sampler.start(1);
+        click(in.cmdEar);
+        const double walked = now();
+        waitYielding(length + 2.0, [&] { return in.MMControl1->Mode() != mci::ModePlay; });
+        waitYielding(0.1);
+        sampler.stop();
+        // The output lags behind Mode; it is over once it has been quiet for a while.
+        QByteArray heard = rec.readAllStandardOutput();
+        for (double quietSince = now(), until = now() + 3.0; now() - quietSince < 0.4 && now() < until;) {
             rec.waitForReadyRead(20);
-            heard += rec.readAllStandardOutput();
+            const QByteArray more = rec.readAllStandardOutput();
+            if (voiceOf(more, testsupport::kRecordingRate, kLoud).first >= 0)
+                quietSince = now();
+            heard += more;
         }
         rec.kill();
         rec.waitForFinished(3000);
-        // The voiced part of the file was heard whole: from its first loud sample to its last.
-        const std::optional<WavData> wav = readWavFile(in.MMControl1->FileName);
-        ASSERT_TRUE(wav.has_value());
-        ASSERT_EQ(wav->bitsPerSample, 16);
-        const auto inFile = loudSpan(wav->samples, wav->sampleRate, 2000);
-        const auto onOutput = loudSpan(heard, testsupport::kRecordingRate, 2000);
+
+        // Play came after 0 and before the first reading of 526; Mode left Playing after the
+        // last reading of 526 and before the next reading.
+        const auto playing =
+            std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.mode == mci::ModePlay; });
+        ASSERT_NE(playing, readings.end()) << "Mode never read 526";
+        const auto stopped =
+            std::find_if(playing, readings.end(), [](const Reading& r) { return r.mode != mci::ModePlay; });
+        ASSERT_NE(stopped, readings.end()) << "Mode did not leave 526";
+        const Reading& lastPlaying = *std::prev(stopped);
+        EXPECT_GE(stopped->after, length) << "Mode left 526 early";
+        EXPECT_LE(lastPlaying.before - playing->after, length) << "Mode left 526 late";
+        // The underline walks the words from the start of the sound to its last mark.
+        EXPECT_GE(walked, lastMark);
+        const Voice onOutput = voiceOf(heard, testsupport::kRecordingRate, kLoud);
         ASSERT_GE(onOutput.first, 0.0) << "nothing was heard on the output";
-        EXPECT_NEAR(onOutput.second - onOutput.first, inFile.second - inFile.first, 0.05);
+        if (HasFailure())
+            return;
+
+        // How far off Mode could be and still keep within its bounds.
+        const double blur = playing->after + (stopped->after - lastPlaying.before);
+        const double underrun = onOutput.silent - inFile.silent;
+        if (blur > 0.05 || underrun > 0.005) {
+            unclear += testing::PrintToString(hearing) + ": Mode read within " + testing::PrintToString(blur) +
+                       " s, " + testing::PrintToString(underrun) + " s of silence put in\n";
+            continue;
+        }
+        // The voiced part of the file was heard whole: from its first loud sample to its last.
+        EXPECT_NEAR(onOutput.last - onOutput.first, inFile.last - inFile.first, 0.05);
+        return;
     }
+    ADD_FAILURE() << "no hearing was clear; in each:\n" << unclear;
 }
 
 }  // namespace
