@@ -19,10 +19,6 @@ namespace testsupport {
 
 namespace {
 
-// The client settings that could lead libcups elsewhere: its server, the user's own default
-// destination (LPDEST, PRINTER, ~/.cups/lpoptions under HOME).
-const char* const kClientVariables[] = {"CUPS_SERVER", "HOME", "LPDEST", "PRINTER"};
-
 // The administration tools live in sbin, which a user's PATH often leaves out.
 QString findTool(const QString& name) {
     QString path = QStandardPaths::findExecutable(name);
@@ -107,14 +103,7 @@ CupsServer::CupsServer() : dir_(serverDirPattern(QStringLiteral("cups"))) {
         return;
     }
 
-    for (const char* name : kClientVariables)
-        savedEnv_ << (qEnvironmentVariableIsSet(name) ? QString::fromLocal8Bit(qgetenv(name)) : QString());
-    qputenv("CUPS_SERVER", socket().toLocal8Bit());
-    qputenv("HOME", file(QStringLiteral("home")).toLocal8Bit());
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
-    // libcups keeps the server it first looked up; this one wins from now on.
-    cupsSetServer(socket().toLocal8Bit().constData());
+    clients_.emplace(socket(), file(QStringLiteral("home")));
 
     cupsd_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     cupsd_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), file(QStringLiteral("root/cupsd.conf")),
@@ -137,18 +126,8 @@ CupsServer::CupsServer() : dir_(serverDirPattern(QStringLiteral("cups"))) {
     ADD_FAILURE() << "cupsd did not come up on " << socket().toStdString() << "\n" << errorLog().toStdString();
 }
 
-CupsServer::~CupsServer() {
-    stopServer(cupsd_);
-    if (!savedEnv_.isEmpty()) {
-        for (size_t i = 0; i < std::size(kClientVariables); ++i) {
-            if (savedEnv_[qsizetype(i)].isNull())
-                qunsetenv(kClientVariables[i]);
-            else
-                qputenv(kClientVariables[i], savedEnv_[qsizetype(i)].toLocal8Bit());
-        }
-        cupsSetServer(nullptr);
-    }
-}
+// The clients are pointed back at what they had once the server has gone.
+CupsServer::~CupsServer() { stopServer(cupsd_); }
 
 QString CupsServer::file(const QString& relative) const { return dir_.path() + u'/' + relative; }
 QString CupsServer::socket() const { return file(QStringLiteral("cups.sock")); }

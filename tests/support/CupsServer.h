@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
+
+#include "support/PrintClients.h"
 
 namespace testsupport {
 
@@ -46,7 +49,7 @@ private:
 
     QTemporaryDir dir_;
     QProcess cupsd_;
-    QStringList savedEnv_;
+    std::optional<PrintClients> clients_;  // pointed here once the server is set up
     bool started_ = false;
 };
 

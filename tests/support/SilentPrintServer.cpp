@@ -23,8 +23,6 @@ namespace testsupport {
 
 namespace {
 
-// The client settings that could lead libcups elsewhere, as CupsServer isolates them.
-const char* const kClientVariables[] = {"CUPS_SERVER", "HOME", "LPDEST", "PRINTER"};
 
 // Every IPP request's operation attributes begin with the charset; the operation's two bytes
 // stand six bytes before it, ahead of the request id and the group tag.
@@ -135,15 +133,8 @@ void SilentPrintServer::listen(Kind kind) {
 }
 
 void SilentPrintServer::pointClientsHere() {
-    for (const char* name : kClientVariables)
-        savedEnv_ << (qEnvironmentVariableIsSet(name) ? QString::fromLocal8Bit(qgetenv(name)) : QString());
     QDir().mkpath(dir_.path() + QStringLiteral("/home"));
-    qputenv("CUPS_SERVER", address_.toLocal8Bit());
-    qputenv("HOME", (dir_.path() + QStringLiteral("/home")).toLocal8Bit());
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
-    // libcups keeps the server it first looked up; this one wins from now on.
-    cupsSetServer(address_.toLocal8Bit().constData());
+    clients_.emplace(address_, dir_.path() + QStringLiteral("/home"));
 }
 
 SilentPrintServer::~SilentPrintServer() {
@@ -157,15 +148,6 @@ SilentPrintServer::~SilentPrintServer() {
     for (int fd : {listener_, wake_[0], wake_[1]})
         if (fd >= 0)
             ::close(fd);
-    if (!savedEnv_.isEmpty()) {
-        for (size_t i = 0; i < std::size(kClientVariables); ++i) {
-            if (savedEnv_[qsizetype(i)].isNull())
-                qunsetenv(kClientVariables[i]);
-            else
-                qputenv(kClientVariables[i], savedEnv_[qsizetype(i)].toLocal8Bit());
-        }
-        cupsSetServer(nullptr);
-    }
 }
 
 void SilentPrintServer::serve() {

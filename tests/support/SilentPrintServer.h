@@ -6,11 +6,13 @@
 // request of the one IPP operation it holds: a server that answers some questions and not
 // others. While it lives, libcups in this process and the tools it runs talk to it.
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
+
+#include "support/PrintClients.h"
 
 namespace testsupport {
 
@@ -48,7 +50,7 @@ private:
     std::thread thread_;
     std::atomic<int> connections_ = 0;
     std::atomic<int> held_ = 0;
-    QStringList savedEnv_;
+    std::optional<PrintClients> clients_;  // pointed here once it listens
     bool started_ = false;
 };
 
