@@ -18,6 +18,7 @@
 
 #include "platform/Printer.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestEnv.h"
 
 namespace testsupport {
 
@@ -83,12 +84,12 @@ int connectTo(const QString& path) {
 
 }  // namespace
 
-SilentPrintServer::SilentPrintServer(Kind kind) : dir_(QDir::tempPath() + QStringLiteral("/kw-silent-XXXXXX")) {
+SilentPrintServer::SilentPrintServer(Kind kind) : dir_(serverDirPattern(QStringLiteral("silent"))) {
     listen(kind);
 }
 
 SilentPrintServer::SilentPrintServer(const QString& realSocket, int heldOperation)
-    : dir_(QDir::tempPath() + QStringLiteral("/kw-silent-XXXXXX")),
+    : dir_(serverDirPattern(QStringLiteral("silent"))),
       realSocket_(realSocket),
       heldOperation_(heldOperation) {
     listen(LocalSocket);
