@@ -88,7 +88,7 @@ TEST(LangVal, ExtremeExponentsSaturate) {
 
 TEST(LangVal, IgnoresTheLocale) {
     // A decimal-comma locale, in Qt and in C, must not change "2.5" either way. scripts/deps
-    // makes the C locale; without it the C half would go untested, so its absence fails.
+    // --test makes the C locale; without it the C half would go untested, so its absence fails.
     const QLocale qold;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
@@ -100,7 +100,7 @@ TEST(LangVal, IgnoresTheLocale) {
     EXPECT_EQ(Str(2.5), u(" 2.5"));
     std::setlocale(LC_NUMERIC, saved.c_str());
     QLocale::setDefault(qold);
-    EXPECT_TRUE(cLocaleSet) << "no de_DE.UTF-8 C locale on this machine: scripts/deps makes it";
+    EXPECT_TRUE(cLocaleSet) << "no de_DE.UTF-8 C locale on this machine: scripts/deps --test makes it";
     EXPECT_EQ(point, ",") << "the C locale in force has no decimal comma";
 }
 
