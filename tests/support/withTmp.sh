@@ -8,6 +8,7 @@
 # and fails when the program leaves anything behind in that folder, but the runtime folder that
 # Qt makes there when XDG_RUNTIME_DIR is not set.
 # usage: withTmp.sh fresh|spaced|long PROGRAM [ARGUMENT...]
+# Exits 77 (a skip) where no private /tmp can be made.
 set -eu
 mode=$1
 shift
@@ -15,13 +16,29 @@ shift
 case $mode in
 fresh)
   if [ -z "${KESTROW_FRESH_TMP:-}" ]; then
-    as_root=""
-    [ "$(id -u)" -eq 0 ] || as_root=--map-root-user
-    exec env KESTROW_FRESH_TMP=1 unshare --mount --propagation private $as_root sh "$0" fresh "$@"
+    if [ "$(id -u)" -eq 0 ]; then
+      exec env KESTROW_FRESH_TMP=root unshare --mount --propagation private sh "$0" fresh "$@"
+    fi
+    # A user makes the mount as root of a user namespace of its own, then goes on under its
+    # own ids in one more (a print server that runs as root would look for users to run its
+    # filters as, and find none). Where the machine allows no user namespace, say so and skip.
+    if ! unshare --map-root-user --mount true 2>/dev/null; then
+      echo "withTmp.sh: this machine lets no user make a private /tmp (no user namespaces); run as root to check it" >&2
+      exit 77
+    fi
+    exec env KESTROW_FRESH_TMP="$(id -u):$(id -g)" unshare --map-root-user --mount --propagation private \
+      sh "$0" fresh "$@"
   fi
   mount -t tmpfs -o mode=1777 kestrow-fresh-tmp /tmp
-  # As on a machine where nobody logged in.
-  unset TMPDIR XDG_RUNTIME_DIR KESTROW_FRESH_TMP
+  # As on a machine where nobody logged in: nothing points into the /tmp that is now hidden.
+  ids=$KESTROW_FRESH_TMP
+  unset TMPDIR XDG_RUNTIME_DIR PULSE_RUNTIME_PATH KESTROW_FRESH_TMP
+  tmp=/tmp
+  if [ "$ids" != root ]; then
+    exec unshare --user --map-user="${ids%:*}" --map-group="${ids#*:}" sh "$0" fresh-mounted "$@"
+  fi
+  ;;
+fresh-mounted)
   tmp=/tmp
   ;;
 spaced | long)
