@@ -31,16 +31,18 @@ inline QuietDialogs& dialogs() {
     return quiet;
 }
 
-// Makes the folder once and points gProgramRoot at it.
+// Makes the folder once and points gProgramRoot at it. The folder goes when the run ends
+// (libFuzzer ends it through exit), so runs leave nothing in the machine's temporary folder.
 inline void setUp() {
-    static QTemporaryDir* folder = [] {
-        auto* d = new QTemporaryDir;
+    static QTemporaryDir folder;
+    static const bool once = [] {
         setDialogs(&dialogs());
         setEndHandler([](int status) { throw ProgramEnded{status}; });
-        return d;
+        return true;
     }();
+    (void)once;
     resetGlobals();
-    gProgramRoot = folder->path();
+    gProgramRoot = folder.path();
 }
 
 inline QString path(const QString& name) { return gProgramRoot + u'/' + name; }
