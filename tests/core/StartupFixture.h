@@ -21,7 +21,6 @@
 #include "platform/Screen.h"
 #include "support/FakeClock.h"
 #include "support/SettingsFolder.h"
-#include "support/SoundFiles.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 
@@ -53,12 +52,7 @@ struct Installation : testsupport::SettingsFolder {
 // The installation with what the word-square programs need too (their sounds, a word list), so
 // that each of the three programs starts to its working window in it.
 struct ProgramsInstallation : Installation {
-    ProgramsInstallation() {
-        dir.write(QStringLiteral("WORDLIST/_001_030.TXT"),
-                  "*WORDLIST*\ncat,dog,hen,pig,sun,run,fish,ball,tree,home,stars,happy,night\n*END*\n");
-        for (const char* wav : {"YES", "NO", "CHEER", "CLICK"})
-            dir.write(QStringLiteral("WAVS/%1.WAV").arg(QLatin1String(wav)), testsupport::silentWav());
-    }
+    ProgramsInstallation() { testsupport::writeSquareProgramFiles(dir); }
 };
 
 // The journal line of a program's working window: the main menu, or the word-square window.

@@ -7,7 +7,6 @@
 
 #include "core/Settings.h"
 #include "support/JournalFile.h"
-#include "support/SoundFiles.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -28,10 +27,7 @@ protected:
         dir.write(QStringLiteral("TEACHER.DAT"), teacher.encode());
         dir.write(QStringLiteral("USERS.DAT"), testsupport::usersFile({QStringLiteral("Ann")}));
         dir.write(QStringLiteral("LOG.DAT"), QByteArray(2, 0));
-        dir.write(QStringLiteral("WORDLIST/_001_030.TXT"),
-                  "*WORDLIST*\ncat,dog,hen,pig,sun,run,fish,ball,tree,home,stars,happy,night\n*END*\n");
-        for (const char* wav : {"YES", "NO", "CHEER", "CLICK"})
-            dir.write(QStringLiteral("WAVS/%1.WAV").arg(QLatin1String(wav)), testsupport::silentWav());
+        testsupport::writeSquareProgramFiles(dir);
         // The teacher notice is the one box on the way.
         dir.write(QStringLiteral("answers.txt"), "OK\n");
         QProcessEnvironment env = program.processEnvironment();

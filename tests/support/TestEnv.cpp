@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "support/SoundFiles.h"
+
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -39,6 +41,13 @@ void TempDir::write(const QString& relative, const QByteArray& bytes) const {
     QFile f(file(relative));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << relative.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void writeSquareProgramFiles(const TempDir& dir) {
+    dir.write(QStringLiteral("WORDLIST/_001_030.TXT"),
+              "*WORDLIST*\ncat,dog,hen,pig,sun,run,fish,ball,tree,home,stars,happy,night\n*END*\n");
+    for (const char* wav : {"YES", "NO", "CHEER", "CLICK"})
+        dir.write(QStringLiteral("WAVS/%1.WAV").arg(QLatin1String(wav)), silentWav());
 }
 
 QByteArray TempDir::read(const QString& relative) const {

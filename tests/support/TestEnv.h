@@ -38,6 +38,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// What the word-square programs open at their start besides the records: the teacher's word
+// list and their sounds (silent), so that they come up to their square in the folder.
+void writeSquareProgramFiles(const TempDir& dir);
+
 // Unloads every form still loaded and deletes every top-level window, deferred deletions done.
 void closeAllWindows();
 
