@@ -31,6 +31,9 @@ int gSignalPipe[2] = {-1, -1};
 QSocketNotifier* gNotifier = nullptr;
 std::function<void(int)> gOnTerminate;
 bool gTerminateFired = false;
+// Set in the signal handler itself: lock-free, so async-signal-safe.
+std::atomic<bool> gSignalArrived = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 std::atomic<bool> gDisplayGone = false;
 // A thread other than the GUI thread that saw the display go waits until the end on the GUI
@@ -46,7 +49,10 @@ void wakeGuiThread() {
     errno = saved;
 }
 
-extern "C" void onTerminationSignal(int) { wakeGuiThread(); }
+extern "C" void onTerminationSignal(int) {
+    gSignalArrived = true;
+    wakeGuiThread();
+}
 
 void drainSignalPipe() {
     char buffer[64];
@@ -83,6 +89,8 @@ void setEndHandler(std::function<void(int)> handler) { gEndHandler = std::move(h
 
 bool TerminationRequested() { return gTerminateFired || gDisplayGone; }
 
+bool TerminationPending() { return gSignalArrived || TerminationRequested(); }
+
 bool DisplayGone() { return gDisplayGone; }
 
 void DisplayLost(const QString& what) {
@@ -108,6 +116,7 @@ void installTerminationHandler(std::function<void(int)> onTerminate) {
     gOnTerminate = std::move(onTerminate);
     // Each handler starts from a program whose display is there (tests install one per case).
     gTerminateFired = false;
+    gSignalArrived = false;
     gDisplayGone = false;
     gEndIsOver = false;
     if (gSignalPipe[0] < 0) {

@@ -23,6 +23,11 @@ void installTerminationHandler(std::function<void(int status)> onTerminate);
 // there to answer a question.
 bool TerminationRequested();
 
+// True from the moment a termination signal arrives, before the GUI thread has come to it, or
+// once the display has gone: a wait that processes no events (a print job's) stops on it, so
+// that the program can end within its limit.
+bool TerminationPending();
+
 // Qt's connection to the display has broken, and Qt ends the process as soon as this returns;
 // `what` is what Qt said of it. Journals "fatal display <what>", then runs onTerminate(1) on the
 // GUI thread at once: called on another thread, it wakes the GUI thread and holds this one until

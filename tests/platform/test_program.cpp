@@ -64,6 +64,23 @@ TEST(TerminationHandler, SigtermAndSigintCallTheCallbackOnceOnTheGuiThread) {
     EXPECT_EQ(thread, qApp->thread());
 }
 
+// A wait that processes no events sees the signal before the GUI thread has run the callback.
+TEST(TerminationHandler, ASignalIsPendingAtOnceAndRequestedOnceTheGuiThreadHasIt) {
+    bool called = false;
+    installTerminationHandler([&](int) { called = true; });
+    EXPECT_FALSE(TerminationPending());
+    std::thread([] { ::raise(SIGHUP); }).join();
+    EXPECT_TRUE(TerminationPending());
+    EXPECT_FALSE(TerminationRequested());
+    EXPECT_FALSE(called);
+    waitYielding(2.0, [&] { return called; });
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(TerminationRequested());
+    // A new handler starts from a program nobody has asked to end.
+    installTerminationHandler([](int) {});
+    EXPECT_FALSE(TerminationPending());
+}
+
 // A hang-up (the terminal or the desktop session going away) ends the program as SIGTERM does.
 TEST(TerminationHandler, EachEndingSignalCallsTheCallbackOnTheGuiThread) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
