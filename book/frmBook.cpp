@@ -236,6 +236,11 @@ void frmBook::loadButtonStrips() {
 
 void frmBook::Form_Load() {
     gActivityStart = SessionClock();
+    activity_.emplace([] {
+        gActivityEnd = SessionClock();
+        gActivityLog += booklayout::activityLine(gActivity, GetBookTitle(gBookCode),
+                                                 FormatMinutes(gActivityStart, gActivityEnd, 0));
+    });
     PreloadedPictureName.clear();
     TextFilePath.clear();
     mnuScale->setVisible(false);
@@ -519,9 +524,8 @@ void frmBook::Form_Unload(int& cancel) {
     MMControl2->Command(QStringLiteral("Close"));
     cloze_timer->stop();
     closeChoicesWindow();  // however the window closes, its Choices window goes with it
-    gActivityEnd = SessionClock();
-    gActivityLog += booklayout::activityLine(gActivity, GetBookTitle(gBookCode),
-                                             FormatMinutes(gActivityStart, gActivityEnd, 0));
+    if (activity_)
+        activity_->end();
     shell::setFrameCaption(QStringLiteral("Kestrow Menu"));
 }
 

@@ -9,11 +9,13 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "book/BookFile.h"
 #include "book/BookLayout.h"
 #include "core/ChildForm.h"
+#include "core/Session.h"
 
 class GraphicalButton;
 class ImageBox;
@@ -340,6 +342,7 @@ private:
     bool bookLoaded_ = false;
     bool activatedOnce_ = false;
     int resizeDepth_ = 0;
+    std::optional<OpenActivity> activity_;
 };
 
 // Opens the book window for the current book and gActivity as the frame's child.

@@ -1,6 +1,7 @@
 #include "core/Session.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -11,6 +12,13 @@
 #include "platform/Program.h"
 
 namespace {
+
+// The activities under way, oldest first. Never destroyed: the session may be written while the
+// process exits (platform/Program).
+std::vector<OpenActivity*>& openActivities() {
+    static auto* open = new std::vector<OpenActivity*>;
+    return *open;
+}
 
 long long minutesBetween(double start, double finish) {
     // The steady clock never goes back, and passes midnight as any other moment.
@@ -80,4 +88,26 @@ bool WriteSessionToLog() {
         if (answer != mb::Yes)
             return false;
     }
+}
+
+OpenActivity::OpenActivity(std::function<void()> addLine) : addLine_(std::move(addLine)) {
+    openActivities().push_back(this);
+}
+
+OpenActivity::~OpenActivity() { std::erase(openActivities(), this); }
+
+void OpenActivity::end() {
+    if (!addLine_)
+        return;
+    std::erase(openActivities(), this);
+    const std::function<void()> addLine = std::exchange(addLine_, nullptr);
+    addLine();
+}
+
+void WriteSessionBeforeWindows() {
+    while (!openActivities().empty())
+        openActivities().back()->end();
+    WriteSessionToLog();
+    // Written or not, this session is over: the frame's unload must not append to it again.
+    gSessionText.clear();
 }

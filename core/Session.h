@@ -2,6 +2,7 @@
 // The session the tracking log records: its heading, the minutes between two clock readings,
 // the entry the frame window writes at the end, and the retries when the log cannot be written.
 #include <QString>
+#include <functional>
 
 // The steady clock's reading (seconds) at which a session or an activity starts or ends.
 // Durations go by it, never by the time of day, which may be set back or jump an hour.
@@ -29,3 +30,24 @@ QString SessionEntry();
 // whether to try again (unless a termination signal is ending the program). Returns true when
 // the entry was written.
 bool WriteSessionToLog();
+
+// An activity under way in an open window, and how it adds its line to gActivityLog when it ends.
+// The window's unload calls end(); so does WriteSessionBeforeWindows() for every activity still
+// open. Either way the line is added once, and no window is touched.
+class OpenActivity {
+public:
+    explicit OpenActivity(std::function<void()> addLine);
+    ~OpenActivity();
+    OpenActivity(const OpenActivity&) = delete;
+    OpenActivity& operator=(const OpenActivity&) = delete;
+
+    void end();
+
+private:
+    std::function<void()> addLine_;
+};
+
+// The display has gone, and any window call may end the process: the session goes to the log
+// now, with the lines of the activities still open (the latest first, as the frame unloads
+// them), and no box is shown. The unloads that follow add and write nothing more.
+void WriteSessionBeforeWindows();

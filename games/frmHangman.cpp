@@ -232,6 +232,10 @@ void frmHangman::createMenus() {
 
 void frmHangman::Form_Load() {
     gActivityStart = SessionClock();
+    activity_.emplace([this] {
+        gActivityEnd = SessionClock();
+        gActivityLog += ActivityLine(wordgame::activityName(gameActivity_), gActivityStart, gActivityEnd);
+    });
     SlideAnimated = true;
     gWordListName = gBookCode;
     setCaption(GetBookTitle(gWordListName));
@@ -704,8 +708,8 @@ void frmHangman::Form_Unload(int& cancel) {
     (void)cancel;
     Timer1->stop();
     MMControl1->Command(QStringLiteral("Close"));
-    gActivityEnd = SessionClock();
-    gActivityLog += ActivityLine(wordgame::activityName(gameActivity_), gActivityStart, gActivityEnd);
+    if (activity_)
+        activity_->end();
     shell::setFrameCaption(QStringLiteral("Kestrow Menu"));
 }
 

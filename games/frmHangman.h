@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/ChildForm.h"
+#include "core/Session.h"
 #include "games/GameRound.h"
 
 class GraphicalButton;
@@ -150,6 +152,7 @@ private:
     int sceneAllowance_ = 10;  // the allowance the Treasure scene is drawn with
     bool loaded_ = false;
     int resizeDepth_ = 0;
+    std::optional<OpenActivity> activity_;
 };
 
 // Opens the word-game window for gActivity as the frame's child.

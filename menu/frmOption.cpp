@@ -75,6 +75,7 @@ frmOption::frmOption(QWidget* parent) : ChildForm(QStringLiteral("frmOption"), p
 }
 
 void frmOption::Form_Load() {
+    activity_.emplace([] { gActivityLog += QStringLiteral("   Teacher options") + gCrLf; });
     mouse::setPointer(mouse::Default);
     LayoutOptions();
     gOldPassword = lang::Trim(CurrentPassword());
@@ -149,7 +150,8 @@ void frmOption::Form_Unload(int& cancel) {
         SaveGlobalSettings(1);
     }
     mouse::setPointer(mouse::Default);
-    gActivityLog += QStringLiteral("   Teacher options") + gCrLf;
+    if (activity_)
+        activity_->end();
 }
 
 // ---- menus ----

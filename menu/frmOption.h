@@ -3,7 +3,10 @@
 // activity settings, the user names and the tracking log, or goes back to the main menu. A
 // changed password is stored when the screen closes, and each visit adds a line to the
 // session's activity text.
+#include <optional>
+
 #include "core/ChildForm.h"
+#include "core/Session.h"
 
 class Label;
 class QAction;
@@ -51,6 +54,8 @@ protected:
 
 private:
     void LayoutOptions();
+
+    std::optional<OpenActivity> activity_;
 };
 
 constexpr int kOptionsHelpTopic = 170;

@@ -3,6 +3,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "platform/Program.h"
+
 namespace mouse {
 namespace {
 
@@ -33,7 +35,8 @@ Qt::CursorShape shapeFor(int pointer) {
 
 void setPointer(int pointer) {
     gPointer = pointer;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    // On a display that has gone, a cursor is one more window call that can end the process.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || DisplayGone())
         return;
     if (pointer == Default) {
         if (gOverridden)

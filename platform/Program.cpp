@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/Journal.h"
+#include "platform/X11.h"
 
 namespace {
 
@@ -40,6 +41,39 @@ std::atomic<bool> gDisplayGone = false;
 // thread is over: Qt ends the process as soon as that thread goes on. (Nothing it waits on may be
 // destroyed by the exit: a condition variable would be, and its destruction would wait for it.)
 std::atomic<bool> gEndIsOver = false;
+
+std::function<void()> gDisplayLossKeeper;
+bool gKept = false;
+// EndProgram has journaled how the program ends.
+bool gExitJournaled = false;
+
+void journalDisplayLost(const QString& what) {
+    if (!gDisplayGone.exchange(true))
+        journal::write(QStringLiteral("fatal"), {QStringLiteral("display"), what});
+}
+
+// Whether the display has gone, journaled once where Qt has not said so yet.
+bool displayFoundGone() {
+    if (!gDisplayGone && x11::connectionBroken())
+        journalDisplayLost(QStringLiteral("The connection to the X server broke"));
+    return gDisplayGone;
+}
+
+void keepBeforeWindows() {
+    if (gKept || !gDisplayLossKeeper)
+        return;
+    gKept = true;
+    gDisplayLossKeeper();
+}
+
+// Qt and the X library end the process with exit(1) on a broken X connection, after a warning
+// that the user's logging rules may keep from us, or with none at all.
+void atExit() {
+    if (gExitJournaled || !gDisplayLossKeeper || !displayFoundGone())
+        return;
+    keepBeforeWindows();
+    journal::write(QStringLiteral("exit"), {QStringLiteral("1")});
+}
 
 // Async-signal-safe: a signal handler calls it.
 void wakeGuiThread() {
@@ -70,7 +104,10 @@ void endFromOutside() {
     if (gTerminateFired || !gOnTerminate)
         return;
     gTerminateFired = true;
-    gOnTerminate(gDisplayGone ? 1 : 0);
+    const bool displayGone = displayFoundGone();
+    if (displayGone)
+        keepBeforeWindows();
+    gOnTerminate(displayGone ? 1 : 0);
     // In the programs onTerminate ends the process; a test's comes back.
     gEndIsOver = true;
 }
@@ -79,6 +116,7 @@ void endFromOutside() {
 
 void EndProgram(int status) {
     journal::write(QStringLiteral("exit"), {QString::number(status)});
+    gExitJournaled = true;
     if (gEndHandler)
         gEndHandler(status);
     // A handler must not return; if one does, the program still ends.
@@ -87,15 +125,25 @@ void EndProgram(int status) {
 
 void setEndHandler(std::function<void(int)> handler) { gEndHandler = std::move(handler); }
 
-bool TerminationRequested() { return gTerminateFired || gDisplayGone; }
+bool TerminationRequested() { return gTerminateFired || DisplayGone(); }
 
 bool TerminationPending() { return gSignalArrived || TerminationRequested(); }
 
-bool DisplayGone() { return gDisplayGone; }
+// Qt hears of a broken X connection only when its event loop next runs; the connection itself
+// knows at once, also while the GUI thread is busy elsewhere.
+bool DisplayGone() { return gDisplayGone || x11::connectionBroken(); }
+
+void setDisplayLossKeeper(std::function<void()> keep) {
+    // Exit handlers run in the reverse order of registration, static objects' destructors among
+    // them: what atExit uses must exist before it is registered.
+    static const bool registered = (journal::enabled(), std::atexit(atExit) == 0);
+    (void)registered;
+    gDisplayLossKeeper = std::move(keep);
+    gKept = false;
+}
 
 void DisplayLost(const QString& what) {
-    if (!gDisplayGone.exchange(true))
-        journal::write(QStringLiteral("fatal"), {QStringLiteral("display"), what});
+    journalDisplayLost(what);
     if (!gOnTerminate)
         return;
     if (onGuiThread()) {
@@ -118,6 +166,8 @@ void installTerminationHandler(std::function<void(int)> onTerminate) {
     gTerminateFired = false;
     gSignalArrived = false;
     gDisplayGone = false;
+    gKept = false;
+    gExitJournaled = false;
     gEndIsOver = false;
     if (gSignalPipe[0] < 0) {
         if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {

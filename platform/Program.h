@@ -35,5 +35,11 @@ bool TerminationPending();
 // way on this thread: returns at once.
 void DisplayLost(const QString& what);
 
-// True once the display has gone: no window can be shown any more.
+// True once the display has gone, even before Qt has said so: no window can be shown any more.
 bool DisplayGone();
+
+// What the program keeps when its display goes away (its session, written to the log): run once,
+// on the GUI thread, before onTerminate touches any window, since on a broken display any window
+// call may end the process. Also run when the process ends on a broken display without a word
+// that reached DisplayLost (the user's logging rules keep Qt quiet, or the X library ends it).
+void setDisplayLossKeeper(std::function<void()> keep);

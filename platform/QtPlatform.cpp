@@ -2,9 +2,14 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <atomic>
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/Journal.h"
 #include "platform/Program.h"
@@ -13,6 +18,11 @@
 namespace {
 
 QtMessageHandler gQtHandler = nullptr;
+QLoggingCategory::CategoryFilter gQtFilter = nullptr;
+// The categories whose warnings we hear although the user's logging rules silence them: Qt tells
+// of a broken display only in a warning, then ends the process.
+std::mutex gSilencedMutex;
+std::set<std::string> gSilenced;
 // The environment as the program was started in, before QT_QPA_PLATFORM was set for it.
 QProcessEnvironment gStartEnvironment;
 // Qt is opening its platform: from chooseQtPlatform until the application's first start-up
@@ -58,12 +68,41 @@ bool displayConnectionBroken(const QString& message) {
     return false;
 }
 
+// Where Qt's platform plugins warn: the general category, and the platforms' own.
+bool tellsOfTheDisplay(const char* category) {
+    return std::strcmp(category, "default") == 0 || std::strncmp(category, "qt.qpa.", 7) == 0;
+}
+
+bool silenced(const char* category) {
+    if (!category)
+        return false;
+    const std::lock_guard lock(gSilencedMutex);
+    return gSilenced.count(category) != 0;
+}
+
+// Qt calls it with each category as it is made and whenever the rules change.
+void hearDisplayWarnings(QLoggingCategory* category) {
+    if (gQtFilter)
+        gQtFilter(category);
+    if (!tellsOfTheDisplay(category->categoryName()))
+        return;
+    {
+        const std::lock_guard lock(gSilencedMutex);
+        if (category->isWarningEnabled())
+            gSilenced.erase(category->categoryName());
+        else
+            gSilenced.insert(category->categoryName());
+    }
+    category->setEnabled(QtWarningMsg, true);
+}
+
 void listenToQt(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     // Qt aborts after a fatal message; while it opens its platform the one fatal is that it
     // could open none.
     if (type == QtFatalMsg && gOpening)
         noDesktop();
-    gQtHandler(type, context, message);
+    if (!(type == QtWarningMsg && silenced(context.category)))
+        gQtHandler(type, context, message);
     if ((type == QtWarningMsg || type == QtCriticalMsg) && !gOpening && QCoreApplication::instance() &&
         displayConnectionBroken(message))
         DisplayLost(message);
@@ -86,6 +125,8 @@ void chooseQtPlatform() {
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());
     gOpening = true;
     qAddPreRoutine([] { gOpening = false; });
-    if (!gQtHandler)
+    if (!gQtHandler) {
         gQtHandler = qInstallMessageHandler(listenToQt);
+        gQtFilter = QLoggingCategory::installFilter(hearDisplayWarnings);
+    }
 }

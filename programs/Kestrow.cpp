@@ -21,6 +21,7 @@
 #include "book/frmBook.h"
 #include "core/Activity.h"
 #include "core/Registry.h"
+#include "core/Session.h"
 #include "core/Shell.h"
 #include "core/Startup.h"
 #include "core/frmKest.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     // SIGTERM, SIGINT and SIGHUP, and the display going away, close the frame as its close box
     // does, then the program ends.
     installTerminationHandler([](int status) { UnloadFrameAndEnd(status, unload::FormControlMenu); });
+    setDisplayLossKeeper(WriteSessionBeforeWindows);
 
     auto* splash = new frmSplash;
     splash->Show();

@@ -64,6 +64,9 @@ void frmSqbig::Form_Load() {
         if (!askUserName())
             return;
         StartSession();
+        // The pupil's one activity is the whole session.
+        activity_.emplace(
+            [] { gActivityLog = ActivityLine(QStringLiteral("   Word squares"), gSessionStart, SessionClock()); });
     }
 
     // The pupil edition too uses the teacher's record, whatever UserNameFlags says.
@@ -98,7 +101,8 @@ void frmSqbig::Form_Unload(int& cancel) {
     MM_Yes->Command(QStringLiteral("Close"));
     MM_No->Command(QStringLiteral("Close"));
     if (gSquareMode != squaremode::Teacher && !gSessionText.isEmpty() && GlobalSettings.TrackingOn == 1) {
-        gActivityLog = ActivityLine(QStringLiteral("   Word squares"), gSessionStart, SessionClock());
+        if (activity_)
+            activity_->end();
         WriteSessionToLog();
     }
     // A start-up splash still up goes with the frame.
@@ -139,6 +143,7 @@ int RunSquareProgram(int argc, char** argv, const QString& editionWord) {
 
     SetUpSquareProgram(editionWord);
     installTerminationHandler([](int status) { UnloadFrameAndEnd(status, unload::FormControlMenu); });
+    setDisplayLossKeeper(WriteSessionBeforeWindows);
 
     auto* splash = new frmSplash;
     splash->Show();

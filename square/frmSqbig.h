@@ -3,6 +3,9 @@
 // sound players) with its own load (colour check, the two sounds, the pupil's name and session,
 // the teacher's settings record), its own unload (the pupil's session into the tracking log)
 // and help items on the edition's help file. Its first activation shows frmSquare.
+#include <optional>
+
+#include "core/Session.h"
 #include "core/frmKest.h"
 
 class frmSqbig : public frmKest {
@@ -23,6 +26,7 @@ private:
     void colourCheck();
     bool colourChecked_ = false;
     bool unloaded_ = false;
+    std::optional<OpenActivity> activity_;
 };
 
 // The edition's help file in the program folder.

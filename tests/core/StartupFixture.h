@@ -2,12 +2,16 @@
 // What the core's window tests share on top of testsupport::WindowTest: a small installation in
 // a temporary folder and helpers that act on a modal dialog once it is up.
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/Globals.h"
 #include "core/Registry.h"
@@ -21,6 +25,7 @@
 #include "platform/Screen.h"
 #include "support/FakeClock.h"
 #include "support/SettingsFolder.h"
+#include "support/StartedGlobals.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 
@@ -58,6 +63,29 @@ struct ProgramsInstallation : Installation {
 // The journal line of a program's working window: the main menu, or the word-square window.
 inline QString workingWindowShown(const QString& program) {
     return program == u"Kestrow" ? QStringLiteral("show\tfrmMenu") : QStringLiteral("show\tfrmSquare");
+}
+
+// The sample installation for a real program to use and change: the records and stories
+// copied, the books, word lists, pictures and sounds linked; the data folder its own.
+inline void copySampleInstallation(testsupport::SettingsFolder& to) {
+    const QDir from(testsupport::sampleInstallation());
+    QDirIterator it(from.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString relative = from.relativeFilePath(source);
+        const QString target = to.dir.file(relative);
+        const bool readOnly = relative.contains(u'/') && !relative.startsWith(QStringLiteral("TEXT/"));
+        if (QFileInfo(source).isExecutable() && !relative.contains(u'/'))
+            continue;  // the programs come through RealProgram
+        const bool linked =
+            readOnly && ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+        if (!linked) {
+            ASSERT_TRUE(QFile::copy(source, target)) << relative.toStdString();
+        }
+    }
+    to.global = to.storedGlobal();
+    to.global.DataFolder.setText(QString());
+    to.writeGlobal();
 }
 
 using testsupport::closeAllWindows;

@@ -3,13 +3,16 @@
 // or the compositor ends) the session reaches LOG.DAT as it does on SIGTERM. The servers are the
 // test's own (support/XServer, support/WaylandSession).
 #include <QRegularExpression>
+#include <QTest>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "StartupFixture.h"
 #include "support/JournalFile.h"
+#include "support/SilentPrintServer.h"
 #include "support/WaylandSession.h"
+#include "support/XDisplay.h"
 #include "support/XServer.h"
 
 namespace {
@@ -100,16 +103,22 @@ enum class Server { X, Wayland };
 std::string name(Server server) { return server == Server::X ? "X" : "Wayland"; }
 void PrintTo(Server server, std::ostream* os) { *os << name(server); }
 
-class DisplayGoesAway : public ::testing::TestWithParam<std::tuple<Server, const char*>>,
-                        protected testsupport::RealProgram {
-protected:
-    void TearDown() override { endProgram(); }
+// Whether Qt says what it sees of its display, or the user's logging rules keep it quiet.
+enum class QtWarnings { Said, Quiet };
+std::string name(QtWarnings warnings) { return warnings == QtWarnings::Said ? "" : "_QtQuiet"; }
 
+class OnADisplayServer : public testsupport::RealProgram {
+protected:
     // Starts the server and the program on it, as a desktop session starts it.
-    void startOnServer(Server server, const QString& which) {
-        placeProgram(which, inst.path());
+    void startOnServer(Server server, const QString& which, QtWarnings warnings = QtWarnings::Said) {
+        startIn(inst.path(), server, which, warnings);
+    }
+    void startIn(const QString& folder, Server server, const QString& which, QtWarnings warnings) {
+        placeProgram(which, folder);
         QProcessEnvironment env = program.processEnvironment();
         leaveNoDesktop(env, runtime.path());
+        if (warnings == QtWarnings::Quiet)
+            env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;*.info=false;*.warning=false"));
         if (server == Server::X) {
             const QString failed = x.start();
             ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
@@ -133,16 +142,29 @@ protected:
             wayland.reset();
     }
 
+    void checkDisplayLostOnceAndExitOne() {
+        const QStringList lines = journalLines();
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^fatal\tdisplay\t"))).size(), 1)
+            << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("exit\t1"));
+    }
+
     startuptest::ProgramsInstallation inst;
     testsupport::TempDir runtime;
     testsupport::XServer x;
     std::unique_ptr<testsupport::WaylandSession> wayland;
 };
 
+class DisplayGoesAway : public ::testing::TestWithParam<std::tuple<Server, const char*, QtWarnings>>,
+                        protected OnADisplayServer {
+protected:
+    void TearDown() override { endProgram(); }
+};
+
 TEST_P(DisplayGoesAway, TheSessionIsLoggedAsOnSigterm) {
-    const auto [server, programName] = GetParam();
+    const auto [server, programName, warnings] = GetParam();
     const QString which = QString::fromLatin1(programName);
-    ASSERT_NO_FATAL_FAILURE(startOnServer(server, which));
+    ASSERT_NO_FATAL_FAILURE(startOnServer(server, which, warnings));
     ASSERT_TRUE(waitForLine(workingWindowShown(which), 30000)) << journalLines().join(u'\n').toStdString();
 
     stopServer(server);
@@ -160,19 +182,65 @@ TEST_P(DisplayGoesAway, TheSessionIsLoggedAsOnSigterm) {
     const QString log = inst.storedLog();
     EXPECT_TRUE(expected.match(log).hasMatch()) << log.toStdString();
 
-    const QStringList lines = journalLines();
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^fatal\tdisplay\t"))).size(), 1)
-        << lines.join(u'\n').toStdString();
-    const QString frame = which == u"Kestrow" ? QStringLiteral("unload\tfrmKest") : QStringLiteral("unload\tfrmSqbig");
-    EXPECT_TRUE(lines.contains(frame)) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("exit\t1"));
+    checkDisplayLostOnceAndExitOne();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, DisplayGoesAway,
                          ::testing::Combine(::testing::Values(Server::X, Server::Wayland),
-                                            ::testing::Values("Kestrow", "KESTSQR")),
+                                            ::testing::Values("Kestrow", "KESTSQR"),
+                                            ::testing::Values(QtWarnings::Said, QtWarnings::Quiet)),
                          [](const auto& info) {
-                             return name(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                             return name(std::get<0>(info.param)) + "_" + std::get<1>(info.param) +
+                                    name(std::get<2>(info.param));
                          });
+
+// The X server ends while the program is busy with no time for its windows: a page printed to a
+// print server that never answers. The child's session, with the book still open, reaches the
+// log all the same, and no box is put up for nobody on the way out.
+class DisplayGoesAwayWhileBusy : public ::testing::Test, protected OnADisplayServer {
+protected:
+    void TearDown() override { endProgram(); }
+
+    testsupport::SettingsFolder sample;
+};
+
+TEST_F(DisplayGoesAwayWhileBusy, ThePrintingChildsSessionIsLogged) {
+    ASSERT_TRUE(testsupport::sampleInstallationIsBuilt());
+    startuptest::copySampleInstallation(sample);
+    testsupport::SilentPrintServer silent;
+    ASSERT_TRUE(silent.started());
+    ASSERT_NO_FATAL_FAILURE(startIn(sample.path(), Server::X, QStringLiteral("Kestrow"), QtWarnings::Said));
+    testsupport::XDisplay keys(x.display());
+    ASSERT_TRUE(keys.connected());
+    ASSERT_TRUE(keys.waitForFocus(QStringLiteral("What is your name?"))) << keys.focusTitle().toStdString();
+    keys.press(Qt::Key_Down);
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitForLine(QStringLiteral("show\tfrmMenu"), 20000)) << journalLines().join(u'\n').toStdString();
+    ASSERT_TRUE(keys.waitForKeysToStay(QStringLiteral("Kestrow Menu"))) << keys.focusTitle().toStdString();
+    keys.press(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(waitForLine(QStringLiteral("show\tfrmBook"), 20000)) << journalLines().join(u'\n').toStdString();
+    ASSERT_TRUE(keys.waitForKeysToStay(QStringLiteral("Kestrow Reading"))) << keys.focusTitle().toStdString();
+    // Print > Text only: the program waits on the print server.
+    keys.press(Qt::Key_P, Qt::AltModifier);
+    keys.press(Qt::Key_T);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.connections() > 0; }, 10000)) << "the print never began";
+
+    x.stop();
+    ASSERT_TRUE(program.waitForFinished(20000)) << journalLines().join(u'\n').toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QRegularExpression expected(
+        QStringLiteral("=====\\r\\nLog for Ann\\r\\n\\r\\n(.*\\r\\n)*"
+                       "[0-9]{1,2}:[0-5][0-9] (am|pm), [0-9]{1,2} [A-Z][a-z]+ [0-9]{4}"
+                       "\\.  Session time: [0-9]+ minutes?\\.\\r\\n   Reading     [^\\r]* [0-9]+ mins?\\r\\n"));
+    const QString log = sample.storedLog();
+    EXPECT_TRUE(expected.match(log).hasMatch()) << log.toStdString();
+    checkDisplayLostOnceAndExitOne();
+    const QStringList lines = journalLines();
+    const qsizetype lost = lines.indexOf(QRegularExpression(QStringLiteral("^fatal\tdisplay\t.*")));
+    ASSERT_GE(lost, 0);
+    EXPECT_TRUE(lines.mid(lost).filter(QRegularExpression(QStringLiteral("^(msgbox|inputbox)\t"))).isEmpty())
+        << lines.join(u'\n').toStdString();
+}
 
 }  // namespace

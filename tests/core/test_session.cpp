@@ -215,6 +215,37 @@ TEST_F(SessionLog, OnceTheDisplayHasGoneTheSessionIsWrittenWithoutABox) {
     }
 }
 
+// The display has gone with two activities still open: their lines go into the entry, the one
+// opened last first as the frame unloads it, before any window is touched; the unloads that
+// follow add and write nothing more.
+TEST_F(SessionLog, BeforeTheWindowsGoTheOpenActivitiesAreWrittenOnce) {
+    int added = 0;
+    OpenActivity options([&] {
+        ++added;
+        gActivityLog += QStringLiteral("   Teacher options\r\n");
+    });
+    OpenActivity reading([&] {
+        ++added;
+        gActivityLog += QStringLiteral("   Reading     The Red Hen\r\n");
+    });
+    {
+        OpenActivity closed([] { ADD_FAILURE() << "an activity that has closed is not written"; });
+    }
+    clock.advance(65);
+    WriteSessionBeforeWindows();
+    const QString expected = kLogHeader + QStringLiteral("=====\r\nLog for Ann\r\n\r\n"
+                                                         "9:30 am, 4 March 2024.  Session time: 1 minute.\r\n"
+                                                         "   Reading     The Red Hen\r\n"
+                                                         "   Teacher options\r\n\r\n");
+    EXPECT_EQ(inst.storedLog(), expected);
+    reading.end();
+    options.end();
+    EXPECT_FALSE(WriteSessionToLog());
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(inst.storedLog(), expected);
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
 TEST_F(SessionLog, ALogThatComesBackIsWrittenOnTheNextTry) {
     QFile::remove(inst.dir.file(QStringLiteral("LOG.DAT")));
     // The file is back after the third pause.

@@ -2,7 +2,6 @@
 // on the server's keyboard as a person presses them, and the frame maximised at every start.
 // The whole program runs on a virtual X server of its own (tests/CMakeLists.txt).
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,7 +10,6 @@
 #include <ostream>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -21,33 +19,11 @@
 #include "support/StartedGlobals.h"
 #include "support/XDisplay.h"
 
+using startuptest::copySampleInstallation;
 using testsupport::WindowManager;
 using testsupport::XDisplay;
 
 namespace {
-
-// The sample installation for a real program to use and change: the records and stories
-// copied, the books, word lists, pictures and sounds linked; the data folder its own.
-void copySampleInstallation(testsupport::SettingsFolder& to) {
-    const QDir from(testsupport::sampleInstallation());
-    QDirIterator it(from.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString relative = from.relativeFilePath(source);
-        const QString target = to.dir.file(relative);
-        const bool readOnly = relative.contains(u'/') && !relative.startsWith(QStringLiteral("TEXT/"));
-        if (QFileInfo(source).isExecutable() && !relative.contains(u'/'))
-            continue;  // the programs come through RealProgram
-        const bool linked =
-            readOnly && ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
-        if (!linked) {
-            ASSERT_TRUE(QFile::copy(source, target)) << relative.toStdString();
-        }
-    }
-    to.global = to.storedGlobal();
-    to.global.DataFolder.setText(QString());
-    to.writeGlobal();
-}
 
 // A real program on the test's X server, started in a copy of the sample installation.
 class OnX11 : public ::testing::Test, protected testsupport::RealProgram {

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Journal.h"
@@ -134,6 +136,25 @@ TEST(DisplayLost, OnTheGuiThreadTheEndRunsWithinTheCall) {
     journalFile.stop();
     installTerminationHandler(nullptr);
     EXPECT_FALSE(DisplayGone());
+}
+
+// On a broken display any window call may end the process: what the program keeps (its session)
+// is kept first, once, before the end touches a window; a signal's end keeps nothing this way.
+TEST(DisplayLost, WhatTheProgramKeepsIsKeptBeforeTheEndOnce) {
+    std::vector<std::string> order;
+    setDisplayLossKeeper([&] { order.push_back("keep"); });
+    installTerminationHandler([&](int) { order.push_back("end"); });
+    ::raise(SIGTERM);
+    waitYielding(2.0, [&] { return !order.empty(); });
+    EXPECT_EQ(order, std::vector<std::string>{"end"});
+
+    order.clear();
+    installTerminationHandler([&](int) { order.push_back("end"); });
+    DisplayLost(QStringLiteral("The X11 connection broke"));
+    DisplayLost(QStringLiteral("The X11 connection broke"));
+    EXPECT_EQ(order, (std::vector<std::string>{"keep", "end"}));
+    setDisplayLossKeeper(nullptr);
+    installTerminationHandler(nullptr);
 }
 
 // Qt's Wayland plugin may see the compositor go on a thread of its own: the end runs on the GUI
