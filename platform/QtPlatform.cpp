@@ -1,6 +1,7 @@
 #include "platform/QtPlatform.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <atomic>
@@ -10,6 +11,9 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "platform/Journal.h"
 #include "platform/Program.h"
@@ -28,12 +32,41 @@ QProcessEnvironment gStartEnvironment;
 // Qt is opening its platform: from chooseQtPlatform until the application's first start-up
 // routine, which Qt runs once the platform is open.
 std::atomic<bool> gOpening = false;
+// What the X server at DISPLAY said when the program asked it first.
+x11::Greeting gXGreeting;
 
 QString where(const QProcessEnvironment& env, const char* variable, const char* server) {
     const QString value = env.value(QString::fromLatin1(variable));
     if (value.isEmpty())
         return QStringLiteral("%1 is not set").arg(QLatin1String(variable));
+    if (gXGreeting.refused && qstrcmp(variable, "DISPLAY") == 0)
+        return QStringLiteral("the X server at DISPLAY=%1 refused the program (%2)").arg(value, gXGreeting.reason);
     return QStringLiteral("no %1 answers at %2=%3").arg(QLatin1String(server), QLatin1String(variable), value);
+}
+
+// Whether a Wayland compositor takes connections where the Wayland library looks for one.
+bool waylandAnswers(const QProcessEnvironment& env) {
+    if (!env.value(QStringLiteral("WAYLAND_SOCKET")).isEmpty())
+        return true;  // a connection handed over already
+    QString path = env.value(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+    if (!path.startsWith(u'/')) {
+        const QString runtime = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (runtime.isEmpty())
+            return false;
+        path = runtime + u'/' + path;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answers;
 }
 
 // What the program says when Qt can open none of the platforms: that it needs a graphical
@@ -46,6 +79,25 @@ QString noDesktopSentence(const QString& program, const QProcessEnvironment& env
             .arg(program, chosen);
     return QStringLiteral("%1 needs a graphical desktop session, and none could be reached: %2, and %3.")
         .arg(program, where(env, "DISPLAY", "X server"), where(env, "WAYLAND_DISPLAY", "Wayland compositor"));
+}
+
+[[noreturn]] void noDesktop();
+
+// The platform to ask Qt for, where the user chose none: the X server at DISPLAY where it lets
+// the program in, else the Wayland compositor where one answers. Where neither does, the program
+// says so at once, before Qt says its own lines about plugins that could not be loaded.
+QString reachablePlatform(const QProcessEnvironment& env, const QString& platform) {
+    if (!env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        return platform;
+    const QString display = env.value(QStringLiteral("DISPLAY"));
+    if (!display.isEmpty()) {
+        gXGreeting = x11::greet(display.toLocal8Bit());
+        if (gXGreeting.admitted)
+            return platform;
+    }
+    if (!waylandAnswers(env))
+        noDesktop();
+    return display.isEmpty() ? platform : QStringLiteral("wayland");
 }
 
 [[noreturn]] void noDesktop() {
@@ -120,7 +172,7 @@ QString qtPlatformFor(const QProcessEnvironment& env) {
 
 void chooseQtPlatform() {
     gStartEnvironment = QProcessEnvironment::systemEnvironment();
-    const QString platform = qtPlatformFor(gStartEnvironment);
+    const QString platform = reachablePlatform(gStartEnvironment, qtPlatformFor(gStartEnvironment));
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());
     gOpening = true;

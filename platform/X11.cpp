@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -34,6 +36,33 @@ int screenNumber() {
 }  // namespace
 
 bool available() { return connection() != nullptr; }
+
+Greeting greet(const QByteArray& display) {
+    // The X library writes a refusal's reason straight to descriptor 2: it is caught on the way.
+    int caught[2] = {-1, -1};
+    const int saved = ::dup(STDERR_FILENO);
+    const bool catching = saved >= 0 && ::pipe2(caught, O_CLOEXEC | O_NONBLOCK) == 0 &&
+                          ::dup2(caught[1], STDERR_FILENO) == STDERR_FILENO;
+    xcb_connection_t* c = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+    const bool admitted = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);
+    QByteArray said;
+    if (catching) {
+        ::dup2(saved, STDERR_FILENO);
+        char buffer[512];
+        ssize_t n = 0;
+        while ((n = ::read(caught[0], buffer, sizeof buffer)) > 0)
+            said.append(buffer, n);
+    }
+    for (const int fd : {saved, caught[0], caught[1]})
+        if (fd >= 0)
+            ::close(fd);
+    Greeting g;
+    g.admitted = admitted;
+    g.reason = QString::fromLocal8Bit(said).trimmed();
+    g.refused = !admitted && !g.reason.isEmpty();
+    return g;
+}
 
 bool connectionBroken() {
     xcb_connection_t* c = connection();

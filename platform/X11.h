@@ -2,7 +2,9 @@
 // What the program asks the X server itself, where Qt has no word for it: whether a window
 // manager runs, which window has the keys, the order of the windows on the screen. On any other
 // platform there is no X server to ask: available() is false and the rest answer nothing.
+#include <QByteArray>
 #include <QList>
+#include <QString>
 #include <cstdint>
 
 struct xcb_connection_t;
@@ -28,6 +30,16 @@ QList<Window> stackingOrder();
 // The window straight below the root that holds w: w itself without a window manager, the
 // manager's frame around it where one has put it into one; 0 when w is gone.
 Window topLevelOf(Window w);
+
+// What the X server at that display ("" for $DISPLAY) says to a new client, asked before Qt asks:
+// whether it lets the program in, and where it refuses it, why in its own words (not written to
+// stderr, where the X library would put them).
+struct Greeting {
+    bool admitted = false;
+    bool refused = false;  // it answered, and said no (no authorisation, say)
+    QString reason;
+};
+Greeting greet(const QByteArray& display);
 
 // The same questions over a connection of another client's, to the screen of that number.
 bool windowManagerRuns(xcb_connection_t* c, int screen);

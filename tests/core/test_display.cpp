@@ -33,6 +33,7 @@ enum class NoDesktop {
     NothingSet,         // a console, ssh without X forwarding
     NobodyAnswers,      // DISPLAY and WAYLAND_DISPLAY left over from a session that has gone
     ChosenWaylandGone,  // the user asked for Wayland, and no compositor runs
+    XRefuses,           // another user's X server, or the session's cookie lost
 };
 
 std::string name(NoDesktop where) {
@@ -40,6 +41,7 @@ std::string name(NoDesktop where) {
     case NoDesktop::NothingSet: return "NothingSet";
     case NoDesktop::NobodyAnswers: return "NobodyAnswers";
     case NoDesktop::ChosenWaylandGone: return "ChosenWaylandGone";
+    case NoDesktop::XRefuses: return "XRefuses";
     }
     return {};
 }
@@ -52,6 +54,7 @@ protected:
 
     startuptest::ProgramsInstallation inst;
     testsupport::TempDir runtime;
+    testsupport::XServer x;
 };
 
 TEST_P(WithNoDisplay, TheProgramSaysItNeedsADesktopAndEndsWithStatusOne) {
@@ -69,6 +72,19 @@ TEST_P(WithNoDisplay, TheProgramSaysItNeedsADesktopAndEndsWithStatusOne) {
         env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     } else if (where == NoDesktop::ChosenWaylandGone) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    } else if (where == NoDesktop::XRefuses) {
+        // The server knows one cookie; the program shows none.
+        const QString cookies = runtime.file(QStringLiteral("server-cookies"));
+        QProcess xauth;
+        xauth.start(QStringLiteral("xauth"), {QStringLiteral("-q"), QStringLiteral("-f"), cookies, QStringLiteral("add"),
+                                              QStringLiteral(":0"), QStringLiteral("."),
+                                              QStringLiteral("0123456789abcdef0123456789abcdef")});
+        ASSERT_TRUE(xauth.waitForFinished(10000) && xauth.exitCode() == 0) << "xauth (Debian: xauth) failed";
+        const QString failed = x.start(cookies);
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        display = x.display();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        env.insert(QStringLiteral("XAUTHORITY"), runtime.file(QStringLiteral("no-cookies")));
     }
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::SeparateChannels);
@@ -80,10 +96,16 @@ TEST_P(WithNoDisplay, TheProgramSaysItNeedsADesktopAndEndsWithStatusOne) {
     const QStringList sentence = said.split(u'\n').filter(which + QStringLiteral(" needs a graphical desktop session"));
     EXPECT_EQ(sentence.size(), 1) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("Reinstalling"))) << said.toStdString();
+    if (where != NoDesktop::ChosenWaylandGone) {
+        // Nothing of Qt's about plugins it could not load, nor the X library's words, comes first.
+        EXPECT_TRUE(said.startsWith(sentence.value(0))) << said.toStdString();
+    }
     if (!display.isEmpty()) {
         EXPECT_TRUE(sentence.value(0).contains(QStringLiteral("DISPLAY=") + QString::fromLatin1(display)))
             << "it says where it looked: " << said.toStdString();
     }
+    const QString refused = QStringLiteral("the X server at DISPLAY=%1 refused the program (").arg(display);
+    EXPECT_EQ(sentence.value(0).contains(refused), where == NoDesktop::XRefuses) << said.toStdString();
     const QStringList lines = journalLines();
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^fatal\tdisplay\t"))).size(), 1)
         << lines.join(u'\n').toStdString();
@@ -93,7 +115,7 @@ TEST_P(WithNoDisplay, TheProgramSaysItNeedsADesktopAndEndsWithStatusOne) {
 INSTANTIATE_TEST_SUITE_P(Programs, WithNoDisplay,
                          ::testing::Combine(::testing::Values("Kestrow", "kestsqrt", "KESTSQR"),
                                             ::testing::Values(NoDesktop::NothingSet, NoDesktop::NobodyAnswers,
-                                                              NoDesktop::ChosenWaylandGone)),
+                                                              NoDesktop::ChosenWaylandGone, NoDesktop::XRefuses)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" + name(std::get<1>(info.param));
                          });

@@ -10,7 +10,7 @@ namespace testsupport {
 
 XServer::~XServer() { stop(); }
 
-QString XServer::start() {
+QString XServer::start(const QString& authority) {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         return QStringLiteral("Xvfb is not installed (Debian: xvfb)");
     // Xvfb takes the first free display number and writes it to the descriptor once clients
@@ -19,6 +19,8 @@ QString XServer::start() {
     xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                         QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                         QStringLiteral("1024x768x24")});
+    if (!authority.isEmpty())
+        xvfb_.setArguments(xvfb_.arguments() << QStringLiteral("-auth") << authority);
     xvfb_.setStandardErrorFile(QProcess::nullDevice());
     xvfb_.start();
     if (!xvfb_.waitForStarted(5000))

@@ -10,8 +10,9 @@ namespace testsupport {
 class XServer {
 public:
     ~XServer();
-    // Empty once the server takes clients; else what went wrong.
-    QString start();
+    // Empty once the server takes clients; else what went wrong. With an authority file, the
+    // server lets in only the clients that show one of its cookies.
+    QString start(const QString& authority = {});
     // ":N" once started.
     QByteArray display() const { return display_; }
     // Ends the server (SIGTERM, as a logout does); its socket and lock file go with it.
