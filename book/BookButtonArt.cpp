@@ -1,11 +1,11 @@
 #include "book/BookButtonArt.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 
 #include "core/Layout.h"
+#include "platform/Paths.h"
 
 namespace bookbuttonart {
 
@@ -146,18 +146,15 @@ QImage stripCell(const QImage& strip, int cellIndex) {
 }
 
 bool writeButtonStrips(const QString& folder, QStringList* written) {
-    const QString bmps = QDir(folder).filePath(QStringLiteral("BMPS"));
-    if (!QDir().mkpath(bmps))
-        return false;
     const struct {
         const char* stored;
         int cellSize;
     } strips[] = {{BigStripFile, BigCell}, {SmallStripFile, SmallCell}};
     for (const auto& s : strips) {
-        const QString name = QString::fromLatin1(s.stored).section(u'\\', -1);
-        const QString path = QDir(bmps).filePath(name);
+        // Into the folder and over the file the book window finds, whatever their letter case.
+        const QString path = resolvePathForWriting(folder, QString::fromLatin1(s.stored));
         // 24 bits a pixel: Qt writes RGB32 images without their padding byte as such.
-        if (!buttonStrip(s.cellSize).convertToFormat(QImage::Format_RGB888).save(path, "BMP"))
+        if (path.isEmpty() || !buttonStrip(s.cellSize).convertToFormat(QImage::Format_RGB888).save(path, "BMP"))
             return false;
         if (written)
             written->append(path);

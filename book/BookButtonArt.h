@@ -34,8 +34,9 @@ QImage buttonStrip(int cellSize);
 // a null image when n is out of range or the strip is not CellCount cells wide.
 QImage stripCell(const QImage& strip, int cellIndex);
 
-// Writes both strips under folder (BMPS\ created when missing) as 24-bit BMP files; false on
-// the first failure. The written paths go into `written` when given.
+// Writes both strips under folder as 24-bit BMP files where the book window looks them up, a
+// BMPS folder or a file in another letter case included (BMPS\ is created when there is none);
+// false on the first failure. The written paths go into `written` when given.
 bool writeButtonStrips(const QString& folder, QStringList* written = nullptr);
 
 }  // namespace bookbuttonart

@@ -1,6 +1,5 @@
 #include "menu/ButtonArt.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -10,6 +9,7 @@
 
 #include "core/Layout.h"
 #include "platform/LittleEndian.h"
+#include "platform/Paths.h"
 #include "platform/WholeFile.h"
 
 namespace buttonart {
@@ -457,9 +457,6 @@ bool saveBmp(const QImage& image, const QString& path) {
 }
 
 bool writeMenuPictures(const QString& folder, QStringList* written) {
-    const QString dir = folder + "/BMPS";
-    if (!QDir().mkpath(dir))
-        return false;
     const struct {
         const char* name;
         QImage image;
@@ -468,8 +465,9 @@ bool writeMenuPictures(const QString& folder, QStringList* written) {
                  {Image1File, menuImage1()},
                  {Image2File, menuImage2()}};
     for (const auto& f : files) {
-        const QString path = dir + "/" + QString::fromLatin1(f.name).section('\\', -1);
-        if (!saveBmp(f.image, path))
+        // Into the folder and over the file the programs find, whatever their letter case.
+        const QString path = resolvePathForWriting(folder, QString::fromLatin1(f.name));
+        if (path.isEmpty() || !saveBmp(f.image, path))
             return false;
         if (written)
             written->append(path);

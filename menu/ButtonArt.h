@@ -51,7 +51,8 @@ QImage menuImage2();  // the open book beside the title
 // Writes a BMP: 4 bits a pixel for an indexed image of at most 16 colours, else 24 bits.
 bool saveBmp(const QImage& image, const QString& path);
 
-// Writes the four files above into <folder>/BMPS/ (created when missing); false on the first
+// Writes the four files above under folder where the programs look them up, a BMPS folder or a
+// file in another letter case included (BMPS is created when there is none); false on the first
 // failure. Returns the written paths through `written` when given.
 bool writeMenuPictures(const QString& folder, QStringList* written = nullptr);
 

@@ -55,6 +55,11 @@ QString resolvePath(const QString& root, const QString& relative) {
     return result;
 }
 
+QString resolvePathForWriting(const QString& root, const QString& relative) {
+    const QString path = resolvePath(root, relative);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) ? path : QString();
+}
+
 bool fileExists(const QString& path) {
     const QFileInfo fi(path);
     return fi.exists() && fi.isFile();

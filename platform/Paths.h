@@ -7,6 +7,11 @@
 // new file is created under the spelled name.
 QString resolvePath(const QString& root, const QString& relative);
 
+// Where a file of that stored name is to be written: resolvePath's answer, with the folders
+// above it made where none exists in any letter case (under their spelled names). Empty when a
+// folder cannot be made.
+QString resolvePathForWriting(const QString& root, const QString& relative);
+
 // True when the path names an existing regular file.
 bool fileExists(const QString& path);
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/Paths.h"
 #include "support/TestEnv.h"
@@ -61,6 +62,32 @@ TEST_F(PathsTest, MissingComponentsKeepTheirSpelling) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     EXPECT_EQ(resolvePath(root(), "TEXT/NEW.TXT"), root() + "/Text/New.txt");
+}
+
+// A writer goes into the folder a reader finds, so that an installation copied from a Windows
+// disk gets no second folder beside its own; a folder is made under its spelled name only where
+// none exists in any letter case.
+TEST_F(PathsTest, APathForWritingMakesOnlyTheFoldersThatAreMissing) {
+    tmp.write("bmps/menu32.bmp", "old");
+    const struct {
+        const char* relative;
+        const char* path;  // under the root; empty: no path
+    } cases[] = {
+        {"BMPS\\MENU32.BMP", "/bmps/menu32.bmp"},        {"BMPS\\MENU64.BMP", "/bmps/MENU64.BMP"},
+        {"data/NEW/Book01.DAT", "/Data/NEW/Book01.DAT"}, {"WAVS\\WDS\\CAT.WAV", "/WAVS/WDS/CAT.WAV"},
+        {"wordlist/_001_030.TXT/inside.txt", ""},  // a file where a folder is wanted
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.relative);
+        const QString path = resolvePathForWriting(root(), c.relative);
+        EXPECT_EQ(path, *c.path ? root() + c.path : QString());
+        if (!path.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(path).absoluteDir().exists());
+        }
+    }
+    const QStringList top = QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(top, QStringList({"Data", "Text", "WAVS", "WORDLIST", "bmps"}));
+    EXPECT_TRUE(QDir(root() + "/Data/NEW").exists());
 }
 
 TEST_F(PathsTest, EmptyRelativeNameIsTheRoot) {

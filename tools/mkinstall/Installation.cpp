@@ -42,10 +42,9 @@ public:
     // A file the project ships: written on every run. The build's rule counts on that (it takes
     // one of them as the sign that the folder is there and up to date).
     void write(const QString& relative, const QByteArray& bytes) {
-        const QString path = resolvePath(root_, relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!wholefile::replace(path, bytes))
-            throw std::runtime_error(("cannot write " + path).toStdString());
+        const QString path = resolvePathForWriting(root_, relative);
+        if (path.isEmpty() || !wholefile::replace(path, bytes))
+            throw std::runtime_error(("cannot write " + resolvePath(root_, relative)).toStdString());
         ++files_;
     }
     // A record the programs write and the users change: written only where there is none. An
