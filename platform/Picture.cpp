@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 
 #include "platform/LittleEndian.h"
 
@@ -18,100 +20,128 @@ constexpr qsizetype kCoreHeader = 12;  // the oldest form: 16-bit sizes, no comp
 constexpr qsizetype kInfoHeader = 40;
 constexpr quint32 kRle8 = 1, kRle4 = 2, kBitFields = 3;
 
-// Qt decodes a run-length stream up to its end-of-bitmap code or past its last row, and keeps
-// what it wrote when the file ends first: the stream is cut when the file ends with pixels still
-// to come. Pixels that a jump or an end code passes over are left unwritten in a whole file too.
-// Qt decodes into rows of a byte a pixel padded to four, the file's first row last in memory,
-// and shortens a run that would pass the end of that row; a run too long for another row goes
-// on into the padding and the row before, so the stream is followed as Qt takes it.
-bool runLengthCutShort(const QByteArray& bytes, qsizetype at, qint64 width, qint64 rows, bool fourBit) {
-    const qint64 stride = (width + 3) / 4 * 4;
-    const qint64 end = (rows - 1) * stride + width;
-    qint64 x = 0, y = 0;
-    const auto left = [&] { return bytes.size() - at; };
-    const auto pixelsToCome = [&] { return y < rows - 1 || x < width; };
-    const auto room = [&] { return end - ((rows - 1 - y) * stride + x); };
-    while (y < rows) {
-        if (left() < 2)  // a lone escape byte is an end to Qt, but the pixels after it are missing
-            return pixelsToCome();
-        const int count = quint8(bytes[at]), code = quint8(bytes[at + 1]);
-        at += 2;
-        if (count != 0) {  // a run of one colour (two taking turns at four bits a pixel)
-            x += std::min<qint64>(count, room());
-        } else if (code == 0) {  // end of row
-            x = 0;
-            ++y;
-        } else if (code == 1) {  // end of bitmap
-            return false;
-        } else if (code == 2) {  // a jump right and up, kept inside the picture
-            if (left() < 2)
-                return pixelsToCome();
-            x = std::min<qint64>(x + quint8(bytes[at]), width - 1);
-            y = std::min<qint64>(y + quint8(bytes[at + 1]), rows - 1);
-            at += 2;
-        } else {  // `code` pixels given one by one, padded to a 16-bit boundary
-            const qint64 n = std::min<qint64>(code, room());
-            const qint64 given = fourBit ? (n + 1) / 2 : n;
-            if (left() < given) {
-                x += fourBit ? 2 * left() : left();
-                return pixelsToCome();
-            }
-            at += given + given % 2;
-            x += n;
-        }
-    }
-    return false;
-}
+// Where a bitmap's pixels lie and how they are stored, as Qt reads the headers.
+struct PixelLayout {
+    qint64 width = 0, rows = 0, bits = 0;
+    quint32 compression = 0;
+    bool topDown = false;
+    // Where the pixel data starts; past the end of the file when the file ends before it.
+    qint64 start = 0;
+};
 
-// Qt's bitmap reader gives whatever part of a file cut short it could read, and reports no
-// error; the rest of the picture is what lay in memory. This follows the reader to tell whether
-// the file ends before every pixel its headers promise is in it. Called on a file Qt has read.
-bool bitmapCutShort(const QByteArray& bytes) {
+// Nullopt for headers Qt does not read (it fails such a file itself).
+std::optional<PixelLayout> pixelLayout(const QByteArray& bytes) {
+    PixelLayout p;
+    const qint64 missing = bytes.size() + 1;
     if (bytes.size() < kFileHeader + 4)
-        return true;
+        return PixelLayout{.start = missing};
     const qsizetype infoSize = qsizetype(get32(bytes, kFileHeader));
     const bool core = infoSize == kCoreHeader;
     if (!core && infoSize < kInfoHeader)
-        return false;  // no header Qt reads: it fails the file itself
+        return std::nullopt;
     if (bytes.size() < kFileHeader + (core ? kCoreHeader : kInfoHeader))
-        return true;
-    qint64 width = 0, rows = 0, bits = 0;
-    quint32 compression = 0, colours = 0;
+        return PixelLayout{.start = missing};
+    quint32 colours = 0;
+    qint64 height = 0;
     if (core) {
         // Qt takes these sizes as signed too: a negative height is a picture stored top down.
-        width = qint16(get16(bytes, 18));
-        rows = std::abs(qint16(get16(bytes, 20)));
-        bits = get16(bytes, 24);
+        p.width = qint16(get16(bytes, 18));
+        height = qint16(get16(bytes, 20));
+        p.bits = get16(bytes, 24);
     } else {
-        width = qint32(get32(bytes, 18));
-        rows = std::llabs(qint32(get32(bytes, 22)));
-        bits = get16(bytes, 28);
-        compression = get32(bytes, 30);
+        p.width = qint32(get32(bytes, 18));
+        height = qint32(get32(bytes, 22));
+        p.bits = get16(bytes, 28);
+        p.compression = get32(bytes, 30);
         colours = get32(bytes, 46);
     }
-    if (width <= 0 || rows <= 0 || bits <= 0)
-        return false;  // Qt fails these too
+    p.rows = std::llabs(height);
+    p.topDown = height < 0;
+    if (p.width <= 0 || p.rows <= 0 || p.bits <= 0)
+        return std::nullopt;  // Qt fails these too
 
     // The pixels start where the file header says, but Qt never goes back for them: an offset
     // that points into the headers or the colour table (or is negative) means straight after.
-    qint64 start = kFileHeader + infoSize;
-    if (infoSize == kInfoHeader && compression == kBitFields)
-        start += 12;  // the three colour masks
-    if (bits <= 8)
-        start += (colours != 0 ? qint64(colours) : qint64(1) << bits) * (core ? 3 : 4);
-    start = std::max<qint64>(start, qint32(get32(bytes, 10)));
-    if (start > bytes.size())
-        return true;
+    p.start = kFileHeader + infoSize;
+    if (infoSize == kInfoHeader && p.compression == kBitFields)
+        p.start += 12;  // the three colour masks
+    if (p.bits <= 8)
+        p.start += (colours != 0 ? qint64(colours) : qint64(1) << p.bits) * (core ? 3 : 4);
+    p.start = std::max<qint64>(p.start, qint32(get32(bytes, 10)));
+    return p;
+}
 
-    if (compression == kRle8 || compression == kRle4)
-        return runLengthCutShort(bytes, start, width, rows, compression == kRle4);
+// Qt's bitmap reader gives whatever part of a file cut short it could read, and reports no
+// error; the rest of the picture is what lay in memory. This tells whether the file ends before
+// every pixel its headers promise is in it. Called on an uncompressed file Qt has read.
+bool rowsCutShort(const QByteArray& bytes, const PixelLayout& p) {
+    if (p.start > bytes.size())
+        return true;
     // Rows padded to four bytes. Qt reads 1- and 8-bit rows straight into the picture, so the
     // last row needs no padding there; other depths go through a buffer of a whole padded row,
     // and a last row short of its padding is not shown.
-    const qint64 stride = (width * bits + 31) / 32 * 4;
-    const qint64 lastRow = bits == 1 || bits == 8 ? (width * bits + 7) / 8 : stride;
-    const qint64 available = bytes.size() - start;
-    return available < lastRow || (available - lastRow) / stride < rows - 1;
+    const qint64 stride = (p.width * p.bits + 31) / 32 * 4;
+    const qint64 lastRow = p.bits == 1 || p.bits == 8 ? (p.width * p.bits + 7) / 8 : stride;
+    const qint64 available = bytes.size() - p.start;
+    return available < lastRow || (available - lastRow) / stride < p.rows - 1;
+}
+
+// A run-length stream may pass pixels over (a jump, or a row or the picture ended early), and Qt
+// leaves those as whatever lay in memory; so the stream is decoded here, into a picture whose
+// every pixel starts at the colour table's first colour. A run or a jump that passes the edge of
+// the picture is cut there. Null when the file ends with pixels still to come.
+QImage runLengthPicture(const QByteArray& bytes, const PixelLayout& p, const QList<QRgb>& colours) {
+    if (p.start > bytes.size() || p.width > std::numeric_limits<int>::max() || p.rows > std::numeric_limits<int>::max())
+        return QImage();
+    QImage picture(int(p.width), int(p.rows), QImage::Format_Indexed8);
+    if (picture.isNull())
+        return QImage();
+    picture.setColorTable(colours);
+    picture.fill(0);
+    const bool fourBit = p.compression == kRle4;
+    qsizetype at = p.start;
+    qint64 x = 0, y = 0;  // y counts the rows as stored: the bottom one first unless top down
+    const auto left = [&] { return bytes.size() - at; };
+    const auto complete = [&] { return y > p.rows - 1 || (y == p.rows - 1 && x >= p.width); };
+    // The i-th pixel from x on in the row, where it lies inside the picture.
+    const auto put = [&](qint64 i, uchar index) {
+        if (x + i < p.width && y < p.rows)
+            picture.scanLine(int(p.topDown ? y : p.rows - 1 - y))[x + i] = index;
+    };
+    const auto nibble = [&](uchar byte, qint64 i) { return uchar(fourBit ? (i % 2 ? byte & 0x0F : byte >> 4) : byte); };
+    while (y < p.rows) {
+        if (left() < 2)
+            return complete() ? picture : QImage();
+        const uchar count = uchar(bytes[at]), code = uchar(bytes[at + 1]);
+        at += 2;
+        if (count != 0) {  // a run of one colour (two taking turns at four bits a pixel)
+            for (qint64 i = 0; i < count; ++i)
+                put(i, nibble(code, i));
+            x += count;
+        } else if (code == 0) {  // end of row
+            x = 0;
+            ++y;
+        } else if (code == 1) {  // end of picture
+            return picture;
+        } else if (code == 2) {  // a jump right and up
+            if (left() < 2)
+                return complete() ? picture : QImage();
+            x += uchar(bytes[at]);
+            y += uchar(bytes[at + 1]);
+            at += 2;
+        } else {  // `code` pixels given one by one, padded to a 16-bit boundary
+            const qint64 given = fourBit ? (code + 1) / 2 : code;
+            const qint64 there = std::min<qint64>(given, left());
+            const qint64 pixels = std::min<qint64>(code, fourBit ? 2 * there : there);
+            for (qint64 i = 0; i < pixels; ++i)
+                put(i, nibble(uchar(bytes[at + (fourBit ? i / 2 : i)]), i));
+            x += pixels;
+            if (there < given)
+                return complete() ? picture : QImage();
+            at += given + given % 2;
+        }
+    }
+    return picture;
 }
 
 }  // namespace
@@ -132,8 +162,17 @@ QImage LoadPicture(const QString& path) {
     // Asked before reading: once the data is read the reader no longer tells the format.
     const bool bitmap = reader.format() == "bmp";
     QImage img;
+    if (!reader.read(&img))
+        return QImage();
+    if (!bitmap)
+        return img;
+    const std::optional<PixelLayout> layout = pixelLayout(bytes);
+    if (!layout)
+        return img;
+    if (layout->compression == kRle8 || layout->compression == kRle4)
+        return runLengthPicture(bytes, *layout, img.colorTable());
     // A picture not read whole is a failed load, not a picture with a part missing.
-    if (!reader.read(&img) || (bitmap && bitmapCutShort(bytes)))
+    if (rowsCutShort(bytes, *layout))
         return QImage();
     return img;
 }

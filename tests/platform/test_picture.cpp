@@ -1,5 +1,6 @@
 #include <QImage>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -52,15 +53,16 @@ int colourIndex(int x, int y, int bits) { return (std::min(x, 3) + 2 * y + 1) % 
 QRgb paletteColour(int i) { return qRgb(i * 53 % 256, (i * 29 + 100) % 256, (i * 97 + 11) % 256); }
 QRgb directColour(int x, int y) { return qRgb(40 * std::min(x, 3) + 1, 60 * y + 2, 10 * x + 20 * y + 3); }
 
-// Every pixel of the picture in its colour, but those the stream jumps over (left unwritten).
+// Every pixel of the picture in its colour; those the stream jumps over in the first colour of
+// the colour table.
 void expectThePicture(const Kind& k, const QImage& img) {
     ASSERT_EQ(img.size(), QSize(kWidth, kRows));
     for (int y = 0; y < kRows; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (!(k.delta && x == 3)) {
-                const QRgb want = k.bits <= 8 ? paletteColour(colourIndex(x, y, k.bits)) : directColour(x, y);
-                EXPECT_EQ(img.pixel(x, y) & RGB_MASK, want & RGB_MASK) << "at " << x << "," << y;
-            }
+        for (int x = 0; x < kWidth; ++x) {
+            const int index = k.delta && x == 3 ? 0 : colourIndex(x, y, k.bits);
+            const QRgb want = k.bits <= 8 ? paletteColour(index) : directColour(x, y);
+            EXPECT_EQ(img.pixel(x, y) & RGB_MASK, want & RGB_MASK) << "at " << x << "," << y;
+        }
 }
 
 // The picture row stored n-th.
@@ -129,20 +131,21 @@ QByteArray runLength(const Kind& k, qsizetype& lastPixelEnd) {
     return data;
 }
 
-Bitmap writeBitmap(const Kind& k) {
+// The headers and the colour table of a picture of the kind and size in front of its pixel data.
+Bitmap assemble(const Kind& k, int width, int rows, const QByteArray& data, qsizetype lastPixelEnd) {
     Bitmap b;
-    const QByteArray data = k.compression == kPlain ? plainRows(k, b.lastPixelEnd) : runLength(k, b.lastPixelEnd);
+    b.lastPixelEnd = lastPixelEnd;
     QByteArray header;
     if (k.core) {
         put32(header, 12);
-        put16(header, kWidth);
-        put16(header, quint16(k.topDown ? -kRows : kRows));
+        put16(header, quint16(width));
+        put16(header, quint16(k.topDown ? -rows : rows));
         put16(header, 1);
         put16(header, quint16(k.bits));
     } else {
         put32(header, 40);
-        put32(header, kWidth);
-        put32(header, quint32(k.topDown ? -kRows : kRows));
+        put32(header, quint32(width));
+        put32(header, quint32(k.topDown ? -rows : rows));
         put16(header, 1);
         put16(header, quint16(k.bits));
         put32(header, k.compression);
@@ -166,6 +169,12 @@ Bitmap writeBitmap(const Kind& k) {
     put32(b.bytes, k.noOffset ? 0 : quint32(b.pixels));
     b.bytes += header + palette + data;
     return b;
+}
+
+Bitmap writeBitmap(const Kind& k) {
+    qsizetype lastPixelEnd = 0;
+    const QByteArray data = k.compression == kPlain ? plainRows(k, lastPixelEnd) : runLength(k, lastPixelEnd);
+    return assemble(k, kWidth, kRows, data, lastPixelEnd);
 }
 
 }  // namespace
@@ -232,6 +241,115 @@ TEST(LoadPicture, ABitmapCutShortIsNoPictureOfEveryKind) {
         for (const auto& cut : cuts) {
             dir.write(QStringLiteral("PIC.BMP"), b.bytes.left(cut.length));
             EXPECT_TRUE(LoadPicture(file).isNull()) << "cut " << cut.where << " at " << cut.length;
+        }
+    }
+}
+
+namespace {
+
+// A run-length stream written a code at a time; colours are palette indices (below 16).
+struct Stream {
+    bool fourBit;
+    QByteArray bytes;
+
+    Stream& run(int count, int colour) {
+        bytes += char(count), bytes += char(fourBit ? colour << 4 | colour : colour);
+        return *this;
+    }
+    Stream& pixels(std::initializer_list<int> colours) {
+        bytes += char(0), bytes += char(colours.size());
+        QByteArray given;
+        int i = 0;
+        for (int c : colours) {
+            if (!fourBit)
+                given += char(c);
+            else if (i % 2 == 0)
+                given += char(c << 4);
+            else
+                given.back() = char(given.back() | c);
+            ++i;
+        }
+        bytes += given + QByteArray(given.size() % 2, '\0');
+        return *this;
+    }
+    Stream& jump(int right, int up) {
+        bytes += QByteArray("\0\2", 2), bytes += char(right), bytes += char(up);
+        return *this;
+    }
+    Stream& endOfRow() {
+        bytes += QByteArray("\0\0", 2);
+        return *this;
+    }
+    Stream& endOfPicture() {
+        bytes += QByteArray("\0\1", 2);
+        return *this;
+    }
+};
+
+}  // namespace
+
+// A run-length stream may leave pixels out: it jumps over them, or ends a row or the picture
+// before they come. They are the colour table's first colour, whatever pictures were loaded
+// and let go before (a book's pages one after another), never what lay in memory.
+TEST(LoadPicture, PixelsARunLengthStreamLeavesOutAreTheFirstColour) {
+    constexpr int width = 12, rows = 6;
+    const struct {
+        const char* name;
+        std::function<void(Stream&)> write;
+        const char* stored[rows];  // the colour indices of the rows as stored, the bottom row first
+    } cases[] = {
+        {"jumps along a row and up over rows",
+         [](Stream& s) {
+             s.run(3, 5).jump(4, 0).pixels({1, 2, 3}).run(2, 6).endOfRow();
+             s.run(12, 4).endOfRow();
+             s.run(2, 7).jump(3, 2).run(7, 8).endOfRow();
+             s.run(12, 9).endOfPicture();
+         },
+         {"555000012366", "444444444444", "770000000000", "000000000000", "000008888888", "999999999999"}},
+        {"rows ended early",
+         [](Stream& s) {
+             s.run(1, 1).endOfRow().run(2, 2).endOfRow().pixels({3, 3, 3}).endOfRow();
+             s.run(4, 4).endOfRow().run(5, 5).endOfRow().run(6, 6).endOfRow();
+         },
+         {"100000000000", "220000000000", "333000000000", "444400000000", "555550000000", "666666000000"}},
+        {"the picture ended early",
+         [](Stream& s) { s.run(12, 1).endOfRow().run(12, 2).endOfRow().run(5, 3).endOfPicture(); },
+         {"111111111111", "222222222222", "333330000000", "000000000000", "000000000000", "000000000000"}},
+        {"nothing but the end",
+         [](Stream& s) { s.endOfPicture(); },
+         {"000000000000", "000000000000", "000000000000", "000000000000", "000000000000", "000000000000"}},
+    };
+    testsupport::TempDir dir;
+    // What the pictures before leave in memory: every pixel at a colour the streams never use.
+    QImage before(width, rows, QImage::Format_Indexed8);
+    before.setColorCount(256);
+    for (int i = 0; i < 256; ++i)
+        before.setColor(i, paletteColour(i));
+    before.fill(0xBE);
+    ASSERT_TRUE(before.save(dir.file(QStringLiteral("BEFORE.BMP")), "BMP"));
+
+    for (const Kind& kind : {Kind{.name = "RLE8", .bits = 8, .compression = kRle8},
+                             Kind{.name = "RLE4", .bits = 4, .compression = kRle4}}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+            Stream stream{kind.compression == kRle4, {}};
+            c.write(stream);
+            dir.write(QStringLiteral("PIC.BMP"), assemble(kind, width, rows, stream.bytes, 0).bytes);
+            for (int i = 0; i < 3; ++i)
+                ASSERT_FALSE(LoadPicture(dir.file(QStringLiteral("BEFORE.BMP"))).isNull());
+            const QImage img = LoadPicture(dir.file(QStringLiteral("PIC.BMP")));
+            ASSERT_EQ(img.size(), QSize(width, rows));
+            for (int n = 0; n < rows; ++n) {
+                QString seen;
+                for (int x = 0; x < width; ++x) {
+                    const QRgb rgb = img.pixel(x, rows - 1 - n) & RGB_MASK;
+                    int index = 0;
+                    while (index < 16 && (paletteColour(index) & RGB_MASK) != rgb)
+                        ++index;
+                    seen += index < 16 ? QString::number(index, 16) : QStringLiteral("?");
+                }
+                EXPECT_EQ(seen, QLatin1String(c.stored[n])) << "stored row " << n;
+            }
         }
     }
 }
