@@ -17,6 +17,7 @@ const QString kLogFile = QStringLiteral("LOG.DAT");
 
 // Record lengths are 16-bit signed numbers: the prefix and the text together stay below this.
 constexpr qint64 kMaxRecord = 32767;
+static_assert(LogCapacity == kMaxRecord - 2);
 
 struct Hourglass {
     Hourglass() { mouse::setPointer(mouse::Hourglass); }
@@ -39,12 +40,9 @@ std::optional<QString> readLog(const QString& path) {
     return ansi::decode(bytes->mid(2, n));
 }
 
-// Writes the text with its length prefix as the whole file: a log cut short by the teacher keeps
-// nothing of the old sessions behind it. A text too long for one record is not written at all.
-bool writeLog(const QString& path, const QString& text) {
-    const std::optional<QByteArray> image = LogFileImage(text);
-    return image && recordfile::writeWhole(path, *image);
-}
+// Writes the image as the whole file: a log cut short by the teacher keeps nothing of the old
+// sessions behind it.
+bool writeLog(const QString& path, const QByteArray& image) { return recordfile::writeWhole(path, image); }
 
 // Where a line that starts with prefix begins, searching from `from`; -1 when none does.
 qsizetype lineStarting(const QString& text, const QString& prefix, qsizetype from) {
@@ -74,13 +72,13 @@ std::optional<QByteArray> LogFileImage(const QString& text) {
     return image;
 }
 
-bool AppendSessionToLog(const QString& entry, const QString& user) {
+LogAppend AppendSessionToLog(const QString& entry, const QString& user) {
     const QString path = ProgramFile(kLogFile);
     if (fileLength(path) <= 0)
-        return false;
+        return LogAppend::Failed;
     const std::optional<QString> read = readLog(path);
     if (!read)
-        return false;
+        return LogAppend::Failed;
     LogText = *read;
     const bool nearlyFull = LogText.size() > 26000;
 
@@ -108,20 +106,23 @@ bool AppendSessionToLog(const QString& entry, const QString& user) {
         LogText += entry + gCrLf;
     }
 
-    if (!writeLog(path, LogText))
-        return false;
+    const std::optional<QByteArray> image = LogFileImage(LogText);
+    if (!image)
+        return LogAppend::Full;
+    if (!writeLog(path, *image))
+        return LogAppend::Failed;
     if (nearlyFull)
         MsgBox(QStringLiteral("Message for teacher.\r\n\r\nThe tracking log file is nearly full.\r\n\r\n"
                               "Please delete some of it."),
                mb::OKOnly + mb::Information, QStringLiteral("Log too long"));
-    return true;
+    return LogAppend::Written;
 }
 
 bool LoadLog() {
     Hourglass hourglass;
     const QString path = ProgramFile(kLogFile);
     if (fileLength(path) <= 0)
-        writeLog(path, LogHeader());  // errors show up in the read below
+        writeLog(path, *LogFileImage(LogHeader()));  // errors show up in the read below
     const std::optional<QString> read = readLog(path);
     if (!read)
         return false;
@@ -132,7 +133,8 @@ bool LoadLog() {
 bool SaveLog() {
     Hourglass hourglass;
     const QString path = ProgramFile(kLogFile);
-    if (writeLog(path, LogText))
+    const std::optional<QByteArray> image = LogFileImage(LogText);
+    if (image && writeLog(path, *image))
         return true;
     hourglass.off();
     // LogText keeps the text and the viewer stays open with it: unsaved, not cancelled.

@@ -69,19 +69,27 @@ bool WriteSessionToLog() {
     gSessionText += QStringLiteral("Session time: ") + FormatMinutes(gSessionStart, gSessionEnd, 1) + u'.';
     for (;;) {
         mouse::setPointer(mouse::Hourglass);
-        bool ok = false;
-        for (int attempts = 1; attempts <= 6 && !ok; ++attempts) {
-            ok = AppendSessionToLog(SessionEntry(), gUserName);
+        LogAppend result = LogAppend::Failed;
+        for (int attempts = 1; attempts <= 6 && result == LogAppend::Failed; ++attempts) {
+            result = AppendSessionToLog(SessionEntry(), gUserName);
             // Another program of the package may be writing the log: back off a little.
-            if (!ok)
+            if (result == LogAppend::Failed)
                 pause(0.3 + lang::Rnd());
         }
         mouse::setPointer(mouse::Default);
-        if (ok)
+        if (result == LogAppend::Written)
             return true;
         // Ended by a signal (a logout): no one will answer, and the end must not hang on a window.
         if (TerminationRequested())
             return false;
+        // No try can make room: the teacher, not the child, can do something about it.
+        if (result == LogAppend::Full) {
+            MsgBox(QStringLiteral("Message for teacher.\r\n\r\nThe tracking log file is full, so this session has "
+                                  "not been recorded.\r\n\r\nPlease delete some of it (Kestrow Readers: Teacher "
+                                  "options > Tracking)."),
+                   mb::OKOnly + mb::Exclamation, QStringLiteral("Log full"));
+            return false;
+        }
         const int answer = MsgBox(QStringLiteral("It was not possible to update the tracking log file with details "
                                                  "of this session.\r\n\r\nDo you want to try again?"),
                                   mb::YesNo + mb::Exclamation, QStringLiteral("Can't write to log"));

@@ -27,8 +27,10 @@ QString SessionEntry();
 
 // When a session was started and TrackingOn is 1: appends "Session time: ..." to gSessionText
 // and writes the entry into LOG.DAT, trying six times with short random pauses, then asking
-// whether to try again (unless a termination signal is ending the program). Returns true when
-// the entry was written.
+// whether to try again. A log too full for the entry is not tried again: the teacher is told
+// that this session was not recorded. Neither box is shown while the program is being ended
+// from outside (a termination signal, the display gone). Returns true when the entry was
+// written.
 bool WriteSessionToLog();
 
 // An activity under way in an open window, and how it adds its line to gActivityLog when it ends.

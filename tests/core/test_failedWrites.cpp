@@ -84,9 +84,9 @@ TEST_F(FailedWrite, TheUserListKeepsItsOldNames) {
 TEST_F(FailedWrite, TheLogKeepsItsOldText) {
     const QString before = LogHeader() + "=====\r\nLog for Ann\r\n\r\nA1\r\n";
     dir.write("LOG.DAT", testsupport::logFile(before));
-    bool appended = true;
+    LogAppend appended = LogAppend::Written;
     failing("LOG.DAT", 0, [&] { appended = AppendSessionToLog("A2 and a longer entry", "Ann"); });
-    EXPECT_FALSE(appended);
+    EXPECT_EQ(appended, LogAppend::Failed) << "a write that failed now may succeed later";
     bool saved = true;
     const auto boxes = failing("LOG.DAT", 1, [&] {
         LogText = before + "edited in the viewer\r\n";

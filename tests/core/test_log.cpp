@@ -37,10 +37,10 @@ TEST_F(LogFile, LoadLogStartsAMissingOrEmptyLogWithItsHeader) {
 }
 
 TEST_F(LogFile, AppendNeedsAnExistingLog) {
-    EXPECT_FALSE(AppendSessionToLog("entry", "Ann"));
+    EXPECT_EQ(LogAppend::Failed, AppendSessionToLog("entry", "Ann"));
     EXPECT_FALSE(QFile::exists(dir.file("LOG.DAT")));
     dir.write("LOG.DAT", {});
-    EXPECT_FALSE(AppendSessionToLog("entry", "Ann"));
+    EXPECT_EQ(LogAppend::Failed, AppendSessionToLog("entry", "Ann"));
     EXPECT_EQ(dir.read("LOG.DAT"), QByteArray());
 }
 
@@ -60,7 +60,7 @@ TEST_F(LogFile, SessionsGoToTheEndOfTheirUsersSection) {
         {"Bob", "B2\r\nReading  3\r\n"},
     };
     for (const auto& [user, entry] : appends)
-        ASSERT_TRUE(AppendSessionToLog(entry, user)) << user;
+        ASSERT_EQ(LogAppend::Written, AppendSessionToLog(entry, user)) << user;
     const QString expected = kHeader + section("Ann") + "A1 Reading  08  Frog on a Log  3\r\nA2 === Log\r\nA3\r\n" +
                              section("Bob") + "B1\r\nB2\r\nReading  3\r\n\r\n" + section("Anna") + "N1\r\nN2\r\n" +
                              section("ann") + "a1\r\n" + section("Logan") + "L1\r\nL2\r\n";
@@ -76,7 +76,7 @@ TEST_F(LogFile, AShortNameNeverLandsInTheSectionOfALongerOneBeforeIt) {
         {"Anna", "N1"}, {"Ann", "A1"}, {"Anna", "N2"}, {"Ann", "A2"}, {"An", "X1"},
     };
     for (const auto& [user, entry] : appends)
-        ASSERT_TRUE(AppendSessionToLog(entry, user)) << user;
+        ASSERT_EQ(LogAppend::Written, AppendSessionToLog(entry, user)) << user;
     EXPECT_EQ(fileText(), kHeader + section("Anna") + "N1\r\nN2\r\n" + section("Ann") + "A1\r\nA2\r\n" +
                               section("An") + "X1\r\n");
 }
@@ -84,16 +84,16 @@ TEST_F(LogFile, AShortNameNeverLandsInTheSectionOfALongerOneBeforeIt) {
 TEST_F(LogFile, ASectionWithoutItsSeparatorEndsAtTheNextHeading) {
     // Edited by the teacher: no separator before Bob, no line end at the very end.
     writeLog(kHeader + section("Ann") + "A1\r\nLog for Bob\r\n\r\nB1");
-    ASSERT_TRUE(AppendSessionToLog("A2", "Ann"));
-    ASSERT_TRUE(AppendSessionToLog("B2", "Bob"));
-    ASSERT_TRUE(AppendSessionToLog("C1", "Cy"));
+    ASSERT_EQ(LogAppend::Written, AppendSessionToLog("A2", "Ann"));
+    ASSERT_EQ(LogAppend::Written, AppendSessionToLog("B2", "Bob"));
+    ASSERT_EQ(LogAppend::Written, AppendSessionToLog("C1", "Cy"));
     EXPECT_EQ(fileText(), kHeader + section("Ann") + "A1\r\nA2\r\nLog for Bob\r\n\r\nB1\r\nB2\r\n" + section("Cy") +
                               "C1\r\n");
 }
 
 TEST_F(LogFile, AHeadingInsideALineIsNoSection) {
     writeLog(kHeader + "note: Log for Ann\r\n");
-    ASSERT_TRUE(AppendSessionToLog("A1", "Ann"));
+    ASSERT_EQ(LogAppend::Written, AppendSessionToLog("A1", "Ann"));
     EXPECT_EQ(fileText(), kHeader + "note: Log for Ann\r\n" + section("Ann") + "A1\r\n");
 }
 
@@ -110,10 +110,12 @@ TEST_F(LogFile, AShorterTextIsWrittenAtItsNewLength) {
 
     // A file that already held a stale tail loses it with the next session too.
     dir.write("LOG.DAT", testsupport::logFile(kHeader) + QByteArray("Old private session\r\n"));
-    ASSERT_TRUE(AppendSessionToLog("A1", "Ann"));
+    ASSERT_EQ(LogAppend::Written, AppendSessionToLog("A1", "Ann"));
     EXPECT_EQ(dir.read("LOG.DAT"), testsupport::logFile(kHeader + section("Ann") + "A1\r\n"));
 }
 
+// An entry that would take the log past its one record is refused as full: nothing is written and
+// no note is shown here (the end of the session tells the teacher).
 TEST_F(LogFile, TheRecordCeiling) {
     const QString entry = "E";
     // The new text is the old one, the user's section and "E" CR LF.
@@ -125,8 +127,9 @@ TEST_F(LogFile, TheRecordCeiling) {
         testsupport::ScopedDialogs dialogs;
         dialogs.answer(mb::OK);
         dialogs.allowUnused();  // the nearly-full note when it is written
-        const bool ok = AppendSessionToLog(entry, "Ann");
-        EXPECT_EQ(ok, total <= 32767) << total;
+        const LogAppend result = AppendSessionToLog(entry, "Ann");
+        const bool ok = total <= 32767;
+        EXPECT_EQ(result, ok ? LogAppend::Written : LogAppend::Full) << total;
         if (ok) {
             EXPECT_EQ(fileText(), text + section("Ann") + "E\r\n");
             EXPECT_EQ(dialogs.msgBoxes().size(), 1u);
@@ -157,7 +160,7 @@ TEST_F(LogFile, ANearlyFullLogAsksTheTeacherToDeleteSome) {
         testsupport::ScopedDialogs dialogs;
         if (size > 26000)
             dialogs.answer(mb::OK);
-        ASSERT_TRUE(AppendSessionToLog("E", "Ann"));
+        ASSERT_EQ(LogAppend::Written, AppendSessionToLog("E", "Ann"));
         if (size <= 26000) {
             EXPECT_TRUE(dialogs.calls().empty());
             continue;
@@ -182,14 +185,14 @@ TEST_F(LogFile, AnUnreadableLogIsNeverWrittenOver) {
     for (const QByteArray& bytes : cases) {
         dir.write("LOG.DAT", bytes);
         LogText = "kept";
-        EXPECT_FALSE(AppendSessionToLog("E", "Ann"));
+        EXPECT_EQ(LogAppend::Failed, AppendSessionToLog("E", "Ann"));
         EXPECT_FALSE(LoadLog());
         EXPECT_EQ(LogText, "kept");
         EXPECT_EQ(dir.read("LOG.DAT"), bytes);
     }
     QFile::remove(dir.file("LOG.DAT"));
     dir.file("LOG.DAT/inside");  // a folder where the file should be
-    EXPECT_FALSE(AppendSessionToLog("E", "Ann"));
+    EXPECT_EQ(LogAppend::Failed, AppendSessionToLog("E", "Ann"));
     EXPECT_FALSE(LoadLog());
 }
 
@@ -201,7 +204,7 @@ TEST_F(LogFile, ALogThatCannotGrowKeepsItsOldText) {
     const QByteArray bytes = dir.read("LOG.DAT");
     {
         coretest::NoWrites full(static_cast<rlim_t>(bytes.size()));
-        EXPECT_FALSE(AppendSessionToLog("A2", "Ann"));
+        EXPECT_EQ(LogAppend::Failed, AppendSessionToLog("A2", "Ann"));
         LogText = before + "edited in the viewer\r\n";
         testsupport::ScopedDialogs dialogs;
         dialogs.answer(mb::OK);
@@ -224,7 +227,7 @@ TEST_F(LogFile, RandomFilesNeverBreakTheLog) {
         }
         dir.write("LOG.DAT", bytes);
         testsupport::ScopedDialogs dialogs;
-        const bool ok = AppendSessionToLog("E", "Ann");
+        const bool ok = AppendSessionToLog("E", "Ann") == LogAppend::Written;
         const QByteArray after = dir.read("LOG.DAT");
         if (!ok) {
             EXPECT_EQ(after, bytes);

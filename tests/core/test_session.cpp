@@ -6,6 +6,7 @@
 #include "StartupFixture.h"
 #include "core/Session.h"
 #include "core/Startup.h"
+#include "platform/Mouse.h"
 #include "platform/Program.h"
 
 using namespace startuptest;
@@ -163,6 +164,39 @@ TEST_F(SessionLog, UnwritableLogTriesSixTimesThenAsks) {
     EXPECT_EQ(asked[0].buttons(), int(mb::YesNo));
     EXPECT_EQ(asked[0].icon(), int(mb::Exclamation));
     EXPECT_FALSE(QFile::exists(inst.dir.file(QStringLiteral("LOG.DAT"))));
+}
+
+// A log too full for the session's entry can never take it: no tries and no question to the
+// child, one note for the teacher, and the session ends at once with the log as it was.
+TEST_F(SessionLog, AFullLogTellsTheTeacherAtOnce) {
+    const QString section = QStringLiteral("=====\r\nLog for Ann\r\n\r\n");
+    const QString before = kLogHeader + section + QString(32740 - kLogHeader.size() - section.size() - 2, u'x') +
+                           QStringLiteral("\r\n");
+    ASSERT_EQ(before.size(), 32740);
+    for (const char* user : {"Ann", "Zoe"}) {  // her own section, a new one
+        SCOPED_TRACE(user);
+        inst.dir.write(QStringLiteral("LOG.DAT"), logRecord(before));
+        gUserName = QLatin1String(user);
+        StartSession();
+        clock.advance(5 * 60);
+        boxes.answer(mb::OK);
+        boxes.setOnBox([](const auto&) { EXPECT_EQ(mouse::pointer(), mouse::Default); });
+        const double start = clock.elapsed();
+        EXPECT_FALSE(WriteSessionToLog());
+        EXPECT_EQ(clock.sleepCalls(), 0);
+        EXPECT_EQ(clock.elapsed(), start);
+        const auto shown = boxes.msgBoxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, QStringLiteral("Log full"));
+        EXPECT_EQ(shown[0].text,
+                  QStringLiteral("Message for teacher.\r\n\r\nThe tracking log file is full, so this session has not "
+                                 "been recorded.\r\n\r\nPlease delete some of it (Kestrow Readers: Teacher options > "
+                                 "Tracking)."));
+        EXPECT_EQ(shown[0].style, mb::OKOnly + mb::Exclamation);
+        EXPECT_EQ(inst.storedLog(), before);
+        EXPECT_EQ(mouse::pointer(), mouse::Default);
+        boxes.clear();
+    }
 }
 
 // A logout sends SIGTERM: the session's end must not wait on a question nobody will answer.

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!LoadLog()) {
         if (LogText != sentinel || fuzzfolder::read(kFile) != bytes)
             __builtin_trap();
-        if (AppendSessionToLog(kEntry, user) || fuzzfolder::read(kFile) != bytes)
+        if (AppendSessionToLog(kEntry, user) != LogAppend::Failed || fuzzfolder::read(kFile) != bytes)
             __builtin_trap();
         return 0;
     }
@@ -71,9 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
 
     const QByteArray saved = fuzzfolder::read(kFile);
-    if (!AppendSessionToLog(kEntry, user)) {
-        // Only a log that would grow past one record refuses the session, and it stays as it was.
-        if (ansi::encode(LogText).size() + 2 <= 32767 || fuzzfolder::read(kFile) != saved)
+    const LogAppend result = AppendSessionToLog(kEntry, user);
+    if (result != LogAppend::Written) {
+        // Only a log that would grow past one record refuses the session, as full (no try could
+        // write it), and it stays as it was.
+        if (result != LogAppend::Full || ansi::encode(LogText).size() <= LogCapacity ||
+            fuzzfolder::read(kFile) != saved)
             __builtin_trap();
         return 0;
     }

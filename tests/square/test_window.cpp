@@ -382,6 +382,20 @@ TEST_F(SquareTest, AMissingStartListEndsTheProgram) {
     EXPECT_TRUE(QString::fromLatin1(dir.read(QStringLiteral("LOG.DAT"))).contains(QStringLiteral("   Word squares")));
 }
 
+namespace {
+
+// The status the program ends with when the menu item is chosen; -1 when it goes on.
+int endStatusOf(QAction* item) {
+    try {
+        choose(item);
+    } catch (const ProgramEnded& e) {
+        return e.status;
+    }
+    return -1;
+}
+
+}  // namespace
+
 TEST_F(SquareTest, PupilSessionIsLoggedAndTeacherNever) {
     global.TrackingOn = 1;
     writeGlobal();
@@ -397,13 +411,7 @@ TEST_F(SquareTest, PupilSessionIsLoggedAndTeacherNever) {
         clock.advance(300);
         clock.setNow(clock.now().addSecs(-3600));
         clock.advance(300);
-        int status = -1;
-        try {
-            choose(probe(w).mnuExit);
-        } catch (const ProgramEnded& e) {
-            status = e.status;
-        }
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(endStatusOf(probe(w).mnuExit), 0);
         const QByteArray log = dir.read(QStringLiteral("LOG.DAT"));
         const QString text = QString::fromLatin1(log.mid(2));
         if (edition == u"PUPIL") {
@@ -420,6 +428,24 @@ TEST_F(SquareTest, PupilSessionIsLoggedAndTeacherNever) {
                       QStringLiteral("\t2\t0"));
         closeAllWindows();
     }
+}
+
+// The pupil edition ends its session as the reading program does: a log too full for the entry
+// gets no tries and no question, only the teacher's note, and the program ends.
+TEST_F(SquareTest, AFullLogEndsThePupilsSessionWithANoteForTheTeacher) {
+    global.TrackingOn = 1;
+    writeGlobal();
+    const QByteArray full = testsupport::logFile(QString(32700, u'x'));
+    dir.write(QStringLiteral("LOG.DAT"), full);
+    frmSquare* w = openEdition(QStringLiteral("PUPIL"));
+    ASSERT_TRUE(w);
+    boxes.answer(mb::OK);
+    EXPECT_EQ(endStatusOf(probe(w).mnuExit), 0);
+    EXPECT_EQ(clock.sleepCalls(), 0);
+    ASSERT_EQ(boxes.msgBoxes().size(), 1u);
+    EXPECT_EQ(boxes.msgBoxes()[0].title, QStringLiteral("Log full"));
+    EXPECT_TRUE(boxes.msgBoxes()[0].text.startsWith(QStringLiteral("Message for teacher.\r\n\r\n")));
+    EXPECT_EQ(dir.read(QStringLiteral("LOG.DAT")), full);
 }
 
 TEST_F(SquareTest, PupilSettingsAreSavedIntoTheTeachersRecord) {
