@@ -9,6 +9,7 @@
 #include "platform/LittleEndian.h"
 #include "platform/Mouse.h"
 #include "platform/Paths.h"
+#include "platform/Program.h"
 #include "platform/RecordFile.h"
 
 namespace {
@@ -111,7 +112,8 @@ LogAppend AppendSessionToLog(const QString& entry, const QString& user) {
         return LogAppend::Full;
     if (!writeLog(path, *image))
         return LogAppend::Failed;
-    if (nearlyFull)
+    // Ended from outside (a logout, the display gone): nobody is there to read a note.
+    if (nearlyFull && !TerminationRequested())
         MsgBox(QStringLiteral("Message for teacher.\r\n\r\nThe tracking log file is nearly full.\r\n\r\n"
                               "Please delete some of it."),
                mb::OKOnly + mb::Information, QStringLiteral("Log too long"));

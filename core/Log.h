@@ -29,7 +29,7 @@ enum class LogAppend {
 // Puts the entry (and CR LF) at the end of the user's section of LOG.DAT, starting a section
 // for a new user, and writes the file. Nothing is written unless the result is Written; the
 // updated text stays in LogText. A log already nearly full gets the teacher's "Log too long"
-// note after the write.
+// note after the write, unless the program is being ended from outside.
 LogAppend AppendSessionToLog(const QString& entry, const QString& user);
 
 // Reads LOG.DAT into LogText, first creating it with the header when it is missing or empty.

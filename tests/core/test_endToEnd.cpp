@@ -14,6 +14,13 @@ class RealProgram : public ::testing::Test, protected testsupport::RealProgram {
 protected:
     void SetUp() override { placeProgram(QStringLiteral("Kestrow"), inst.path()); }
     void TearDown() override { endProgram(); }
+    // Starts the program, waits for the main menu and sends the signal.
+    void startToTheMenuThenSend(int signal) {
+        program.start();
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(waitForLine(QStringLiteral("show\tfrmMenu"), 30000)) << journalLines().join(u'\n').toStdString();
+        ASSERT_EQ(::kill(pid_t(program.processId()), signal), 0);
+    }
 
     Installation inst;
 };
@@ -32,10 +39,7 @@ protected:
 }  // namespace
 
 TEST_P(RealProgramEnded, StartsToTheMenuAndLogsTheSession) {
-    program.start();
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(waitForLine(QStringLiteral("show\tfrmMenu"), 30000)) << journalLines().join(u'\n').toStdString();
-    ASSERT_EQ(::kill(pid_t(program.processId()), GetParam()), 0);
+    ASSERT_NO_FATAL_FAILURE(startToTheMenuThenSend(GetParam()));
     ASSERT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
@@ -58,6 +62,22 @@ TEST_P(RealProgramEnded, StartsToTheMenuAndLogsTheSession) {
     EXPECT_LT(at(QStringLiteral("unload\tfrmMenu")), at(QStringLiteral("unload\tfrmKest")));
     EXPECT_GE(at(QStringLiteral("unload\tfrmMenu")), 0);
     EXPECT_EQ(lines.last(), QStringLiteral("exit\t0"));
+}
+
+// A logout while the log is long: the session goes in and the program ends at once, leaving no
+// note for the teacher waiting on a screen that is going away.
+TEST_P(RealProgramEnded, WithALongLogEndsWithoutANote) {
+    const QString before = kLogHeader + QString(26001 - kLogHeader.size() - 2, u'x') + QStringLiteral("\r\n");
+    inst.dir.write(QStringLiteral("LOG.DAT"), logRecord(before));
+    ASSERT_NO_FATAL_FAILURE(startToTheMenuThenSend(GetParam()));
+    ASSERT_TRUE(program.waitForFinished(15000)) << journalLines().join(u'\n').toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+    const QStringList lines = journalLines();
+    EXPECT_TRUE(lines.filter(QStringLiteral("msgbox")).isEmpty()) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("exit\t0"));
+    const QString log = inst.storedLog();
+    EXPECT_TRUE(log.startsWith(before + QStringLiteral("=====\r\nLog for Unknown\r\n\r\n")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral("Session time: 0 minutes.\r\n\r\n"))) << log.right(200).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BySignal, RealProgramEnded, ::testing::Values(SIGTERM, SIGHUP),
@@ -87,10 +107,7 @@ TEST_F(RealProgram, AFatalStartEndsWithStatusOne) {
 // left waiting on the screen.
 TEST_F(RealProgram, SigtermWithAnUnwritableLogEndsWithoutAsking) {
     QFile::remove(inst.dir.file(QStringLiteral("LOG.DAT")));
-    program.start();
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(waitForLine(QStringLiteral("show\tfrmMenu"), 30000)) << journalLines().join(u'\n').toStdString();
-    ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+    ASSERT_NO_FATAL_FAILURE(startToTheMenuThenSend(SIGTERM));
     // Six retries of at most 1.3 s each.
     ASSERT_TRUE(program.waitForFinished(20000)) << journalLines().join(u'\n').toStdString();
     EXPECT_EQ(program.exitCode(), 0);

@@ -221,15 +221,51 @@ TEST_F(SessionLog, AfterATerminationSignalTheRetriesEndWithoutAQuestion) {
     EXPECT_TRUE(boxes.calls().empty());
 }
 
-// The display has gone (a logout, the X server or the compositor ended): the session is written
-// with no box, as none can be shown: the nearly-full note is passed by, and an unwritable log is
-// left as it is after the silent retries.
-TEST_F(SessionLog, OnceTheDisplayHasGoneTheSessionIsWrittenWithoutABox) {
-    for (const bool writable : {true, false}) {
-        SCOPED_TRACE(writable ? "a nearly full log" : "no log");
-        const QString before = kLogHeader + QString(26001 - kLogHeader.size(), u'x');
+// A logout while the log is long: the session is logged where it fits, and neither the
+// nearly-full note nor the full one waits for an answer nobody will give.
+TEST_F(SessionLog, AfterATerminationSignalALongLogShowsNoNote) {
+    const struct {
+        const char* what;
+        int length;
+        bool written;
+    } cases[] = {{"nearly full", 26001, true}, {"full", 32740, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = kLogHeader + QString(c.length - kLogHeader.size() - 2, u'x') + QStringLiteral("\r\n");
         inst.dir.write(QStringLiteral("LOG.DAT"), logRecord(before));
-        if (!writable)
+        StartSession();
+        boxes.setOnBox([](const testsupport::ScriptedDialogs::Call& box) {
+            ADD_FAILURE() << "a box while the program is ended from outside: " << box.title.toStdString();
+        });
+        std::optional<bool> written;
+        installTerminationHandler([&](int) { written = WriteSessionToLog(); });
+        ::raise(SIGTERM);
+        for (int i = 0; i < 200 && !written; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        installTerminationHandler(nullptr);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(*written, c.written);
+        EXPECT_EQ(clock.sleepCalls(), 0);
+        EXPECT_TRUE(journalOf(QStringLiteral("msgbox")).isEmpty());
+        if (c.written)
+            EXPECT_TRUE(inst.storedLog().startsWith(before + QStringLiteral("=====\r\nLog for Ann\r\n")));
+        else
+            EXPECT_EQ(inst.storedLog(), before);
+    }
+}
+
+// The display has gone (a logout, the X server or the compositor ended): the session is written
+// with no box, as none can be shown: the nearly-full note and the full one are passed by, and an
+// unwritable log is left as it is after the silent retries.
+TEST_F(SessionLog, OnceTheDisplayHasGoneTheSessionIsWrittenWithoutABox) {
+    enum LogState { NearlyFull, Full, Missing };
+    for (const LogState state : {NearlyFull, Full, Missing}) {
+        SCOPED_TRACE(state == NearlyFull ? "a nearly full log" : state == Full ? "a full log" : "no log");
+        const QString before = kLogHeader + QString((state == Full ? 32740 : 26001) - kLogHeader.size(), u'x');
+        inst.dir.write(QStringLiteral("LOG.DAT"), logRecord(before));
+        if (state == Missing)
             QFile::remove(inst.dir.file(QStringLiteral("LOG.DAT")));
         StartSession();
         boxes.setOnBox([](const testsupport::ScriptedDialogs::Call& box) {
@@ -240,10 +276,13 @@ TEST_F(SessionLog, OnceTheDisplayHasGoneTheSessionIsWrittenWithoutABox) {
         DisplayLost(QStringLiteral("The X11 connection broke (error 1). Did the X11 server die?"));
         installTerminationHandler(nullptr);
         ASSERT_TRUE(written.has_value());
-        EXPECT_EQ(*written, writable);
+        EXPECT_EQ(*written, state == NearlyFull);
         EXPECT_TRUE(boxes.calls().empty());
-        if (writable)
+        EXPECT_TRUE(journalOf(QStringLiteral("msgbox")).isEmpty());
+        if (state == NearlyFull)
             EXPECT_TRUE(inst.storedLog().startsWith(before + QStringLiteral("\r\n=====\r\nLog for Ann\r\n")));
+        else if (state == Full)
+            EXPECT_EQ(inst.storedLog(), before);
         else
             EXPECT_FALSE(QFile::exists(inst.dir.file(QStringLiteral("LOG.DAT"))));
     }

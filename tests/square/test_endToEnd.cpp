@@ -36,6 +36,19 @@ protected:
     }
     void TearDown() override { endProgram(); }
     bool teacherEdition() const { return programName() == u"kestsqrt"; }
+    // Starts the program, waits for its word-square window (and the teacher edition's notice),
+    // sends SIGTERM and waits for the end.
+    void startThenTerminate() {
+        program.start();
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(waitForLine(QStringLiteral("show\tfrmSquare"), 30000)) << journalLines().join(u'\n').toStdString();
+        if (teacherEdition()) {
+            ASSERT_TRUE(waitForLine(QStringLiteral("msgbox\tTavlorin generator\tPlease note"), 10000))
+                << journalLines().join(u'\n').toStdString();
+        }
+        ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+        ASSERT_TRUE(program.waitForFinished(15000)) << journalLines().join(u'\n').toStdString();
+    }
 
     testsupport::TempDir dir;
 };
@@ -43,15 +56,7 @@ protected:
 }  // namespace
 
 TEST_P(RealSquareProgram, StartsToTheSquareAndEndsOnSigterm) {
-    program.start();
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(waitForLine(QStringLiteral("show\tfrmSquare"), 30000)) << journalLines().join(u'\n').toStdString();
-    if (teacherEdition()) {
-        ASSERT_TRUE(waitForLine(QStringLiteral("msgbox\tTavlorin generator\tPlease note"), 10000))
-            << journalLines().join(u'\n').toStdString();
-    }
-    ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
-    ASSERT_TRUE(program.waitForFinished(15000));
+    ASSERT_NO_FATAL_FAILURE(startThenTerminate());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 
@@ -70,6 +75,26 @@ TEST_P(RealSquareProgram, StartsToTheSquareAndEndsOnSigterm) {
             "Log for Unknown\\r\\n\\r\\n.*\\.  Session time: [0-9]+ minutes?\\.\\r\\n   Word squares {31} {1,2}[0-9]+ mins?\\r\\n"));
         EXPECT_TRUE(expected.match(log).hasMatch()) << log.toStdString();
     }
+}
+
+// A logout while the log is long: the pupil's session goes in, and the program ends at once with
+// no note for the teacher left waiting.
+TEST_P(RealSquareProgram, WithALongLogEndsOnSigtermWithoutANote) {
+    const QString before = QString(26001, u'x');
+    dir.write(QStringLiteral("LOG.DAT"), testsupport::logFile(before));
+    ASSERT_NO_FATAL_FAILURE(startThenTerminate());
+    EXPECT_EQ(program.exitCode(), 0);
+    const QStringList lines = journalLines();
+    EXPECT_EQ(lines.filter(QStringLiteral("msgbox")).size(), teacherEdition() ? 1 : 0)
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("exit\t0"));
+    const QString log = testsupport::logFileText(dir.read(QStringLiteral("LOG.DAT")));
+    if (teacherEdition())
+        EXPECT_EQ(log, before);
+    else
+        EXPECT_TRUE(log.startsWith(before + QStringLiteral("\r\n=====\r\nLog for Unknown\r\n\r\n")) &&
+                    log.contains(QStringLiteral("   Word squares")))
+            << log.right(300).toStdString();
 }
 
 TEST_P(RealSquareProgram, AMissingTeachersRecordIsFatal) {
