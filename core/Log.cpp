@@ -1,5 +1,6 @@
 #include "core/Log.h"
 
+#include <QLocale>
 #include <optional>
 
 #include "core/Catalogue.h"
@@ -136,7 +137,20 @@ bool SaveLog() {
     Hourglass hourglass;
     const QString path = ProgramFile(kLogFile);
     const std::optional<QByteArray> image = LogFileImage(LogText);
-    if (image && writeLog(path, *image))
+    if (!image) {
+        hourglass.off();
+        // The file takes a byte for each character of the text.
+        const QLocale numbers(QLocale::English, QLocale::UnitedKingdom);
+        const qlonglong over = LogText.size() - LogCapacity;
+        MsgBox("The text in the log is too long to be saved." + gCrLf + gCrLf + "The log can hold at most " +
+                   numbers.toString(qlonglong(LogCapacity)) +
+                   " characters, each line break counting as two.  This text is " + numbers.toString(over) +
+                   (over == 1 ? " character" : " characters") + " too long." + gCrLf + gCrLf +
+                   "Please delete some of it, then click OK again.",
+               mb::OKOnly + mb::Exclamation, QStringLiteral("Log too long"));
+        return false;
+    }
+    if (writeLog(path, *image))
         return true;
     hourglass.off();
     // LogText keeps the text and the viewer stays open with it: unsaved, not cancelled.

@@ -36,7 +36,8 @@ LogAppend AppendSessionToLog(const QString& entry, const QString& user);
 // False (LogText unchanged) when it cannot be read.
 bool LoadLog();
 
-// Writes LogText to LOG.DAT; "Can't write" when that fails. True when written.
+// Writes LogText to LOG.DAT. A text too long for the file is not written and the teacher is
+// told by how much; "Can't write" when the write fails. True when written.
 bool SaveLog();
 
 // The text of gRecordBuffer up to its first CR LF; the buffer loses it and the CR LF.

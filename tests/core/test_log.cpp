@@ -140,18 +140,40 @@ TEST_F(LogFile, TheRecordCeiling) {
     }
 }
 
-TEST_F(LogFile, SaveLogOverTheCeilingSaysItCannotWrite) {
-    ASSERT_TRUE(LoadLog());
-    LogText = QString(32766, u'x');
-    testsupport::ScopedDialogs dialogs;
-    dialogs.answer(mb::OK);
-    dialogs.setOnBox([](const auto&) { EXPECT_EQ(mouse::pointer(), mouse::Default); });
-    EXPECT_FALSE(SaveLog());
-    coretest::expectCantWrite(dialogs, "It was not possible to save the log file\r\n" + dir.path() +
-                                           "/LOG.DAT\r\n\r\nAny changes you have made have not been saved.");
-    EXPECT_EQ(LogText.size(), 32766);  // kept for the viewer
-    EXPECT_EQ(dir.read("LOG.DAT"), testsupport::logFile(kHeader));
-    EXPECT_EQ(mouse::pointer(), mouse::Default);
+// Text too long for the file is not a file that cannot be written: the teacher is told how long
+// it may be and how much must go.
+TEST_F(LogFile, SaveLogOverTheCeilingSaysByHowMuch) {
+    const struct {
+        int length;
+        const char* over;  // empty: saved
+    } cases[] = {{32765, ""}, {32766, "1 character"}, {33000, "235 characters"}, {40000, "7,235 characters"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        writeLog(kHeader);
+        LogText = QString(c.length, u'x');
+        testsupport::ScopedDialogs dialogs;
+        const bool saves = *c.over == 0;
+        if (!saves)
+            dialogs.answer(mb::OK);
+        dialogs.setOnBox([](const auto&) { EXPECT_EQ(mouse::pointer(), mouse::Default); });
+        EXPECT_EQ(SaveLog(), saves);
+        EXPECT_EQ(LogText.size(), c.length);  // kept for the viewer
+        EXPECT_EQ(mouse::pointer(), mouse::Default);
+        if (saves) {
+            EXPECT_TRUE(dialogs.calls().empty());
+            EXPECT_EQ(fileText(), LogText);
+            continue;
+        }
+        ASSERT_EQ(dialogs.msgBoxes().size(), 1u);
+        const auto box = dialogs.msgBoxes()[0];
+        EXPECT_EQ(box.title, "Log too long");
+        EXPECT_EQ(box.text, QStringLiteral("The text in the log is too long to be saved.\r\n\r\nThe log can hold at "
+                                           "most 32,765 characters, each line break counting as two.  This text "
+                                           "is %1 too long.\r\n\r\nPlease delete some of it, then click OK again.")
+                                .arg(QLatin1String(c.over)));
+        EXPECT_EQ(box.style, mb::OKOnly + mb::Exclamation);
+        EXPECT_EQ(dir.read("LOG.DAT"), testsupport::logFile(kHeader));
+    }
 }
 
 TEST_F(LogFile, ANearlyFullLogAsksTheTeacherToDeleteSome) {

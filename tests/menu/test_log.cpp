@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextCursor>
 
 #include "TeacherFixture.h"
@@ -208,27 +209,55 @@ TEST_F(LogTest, AnUnreadableLogIsNeitherShownNorOverwritten) {
     EXPECT_EQ(storedGlobal().TrackingOn, 1);
 }
 
+// Text pasted or typed past what LOG.DAT holds: the teacher is told that it is too long and by how
+// much, and the text stays on screen to be shortened.
 TEST_F(LogTest, ALogTooLongToWriteStaysOnScreen) {
-    frmLog* l = openLog();
-    l->txtlog->setPlainText(logview::toBox(kLog) + QString(33000, u'x'));
-    boxes.answer(mb::OK);
-    click(l->optDisable);
-    click(l->cmdOK);
-    ASSERT_EQ(boxes.msgBoxes().size(), 1u);
-    EXPECT_EQ(boxes.msgBoxes()[0].title, QStringLiteral("Can't write"));
-    EXPECT_TRUE(boxes.msgBoxes()[0].text.endsWith(QStringLiteral("\r\n\r\nAny changes you have made have not been saved.")))
-        << boxes.msgBoxes()[0].text.toStdString();
-    EXPECT_FALSE(l->isUnloaded());
-    EXPECT_EQ(storedLog(), kLog);
-    EXPECT_EQ(storedGlobal().TrackingOn, 0) << "untouched: as the fixture wrote it";
-    EXPECT_EQ(GlobalSettings.TrackingOn, 1);
-    // Tracking is still switched off on screen, which hides the log and its menus: the teacher
-    // switches it back on to see the edits again and undo them.
-    EXPECT_FALSE(headingsEnabled(l));
-    click(l->optEnable);
-    EXPECT_TRUE(l->txtlog->isVisible());
-    choose(l->mnuRestore);
-    EXPECT_EQ(l->logText(), kLog) << "undo still goes back to the log as loaded";
+    enum How { Pasted, Typed };
+    for (const How how : {Pasted, Typed}) {
+        SCOPED_TRACE(how == Pasted ? "pasted" : "typed");
+        // Typed: a log already as long as it may be, and two letters more.
+        const QString loaded = how == Pasted ? kLog : LogHeader() + QString(LogCapacity - LogHeader().size(), u'x');
+        dir.write(QStringLiteral("LOG.DAT"), logFile(loaded));
+        if (how == Typed)
+            boxes.answer(mb::OK);  // the near-the-limit note on opening
+        frmLog* l = openLog();
+        l->txtlog->setFocus();
+        l->txtlog->moveCursor(QTextCursor::End);
+        if (how == Pasted) {
+            QApplication::clipboard()->setText(QString(33000, u'x'));
+            QTest::keyClick(l->txtlog, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(l->txtlog, QStringLiteral("ab"));
+        }
+        const QString edited = l->logText();
+        ASSERT_EQ(edited.size(), how == Pasted ? kLog.size() + 33000 : LogCapacity + 2);
+        boxes.clear();
+        boxes.answer(mb::OK);
+        click(l->optDisable);
+        click(l->cmdOK);
+        ASSERT_EQ(boxes.msgBoxes().size(), 1u);
+        EXPECT_EQ(boxes.msgBoxes()[0].title, QStringLiteral("Log too long"));
+        const QString over = how == Pasted ? QString::number(kLog.size() + 33000 - LogCapacity) + " characters"
+                                           : QStringLiteral("2 characters");
+        EXPECT_EQ(boxes.msgBoxes()[0].text,
+                  "The text in the log is too long to be saved.\r\n\r\nThe log can hold at most 32,765 characters, "
+                  "each line break counting as two.  This text is " +
+                      over + " too long.\r\n\r\nPlease delete some of it, then click OK again.");
+        EXPECT_FALSE(l->isUnloaded());
+        EXPECT_EQ(storedLog(), loaded);
+        EXPECT_EQ(storedGlobal().TrackingOn, 0) << "untouched: as the fixture wrote it";
+        EXPECT_EQ(GlobalSettings.TrackingOn, 1);
+        // Tracking is still switched off on screen, which hides the log and its menus: the teacher
+        // switches it back on to see the edits again and undo them.
+        EXPECT_FALSE(headingsEnabled(l));
+        click(l->optEnable);
+        EXPECT_TRUE(l->txtlog->isVisible());
+        EXPECT_EQ(l->logText(), edited) << "the text is kept";
+        choose(l->mnuRestore);
+        EXPECT_EQ(l->logText(), loaded) << "undo still goes back to the log as loaded";
+        l->Unload();
+        boxes.clear();
+    }
 }
 
 TEST_F(LogTest, LayoutAndMenus) {
