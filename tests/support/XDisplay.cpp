@@ -229,19 +229,60 @@ void XDisplay::close(std::uint32_t window) {
     xcb_flush(c_);
 }
 
+std::uint32_t XDisplay::popupOf(qint64 pid) {
+    if (!c_)
+        return 0;
+    // A popup lies straight on the screen over every other window, in no frame of a manager's:
+    // a child of the root that the manager is told nothing of.
+    const auto tree = owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
+    if (!tree)
+        return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const auto r = owned(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, children[i]), nullptr));
+        if (r && r->map_state == XCB_MAP_STATE_VIEWABLE && r->override_redirect && pidOf(children[i]) == pid)
+            return children[i];
+    }
+    return 0;
+}
+
+QRect XDisplay::placeOf(std::uint32_t window) {
+    if (!c_)
+        return {};
+    const auto at = owned(xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, window, root_, 0, 0),
+                                                          nullptr));
+    const auto size = owned(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
+    if (!at || !size)
+        return {};
+    return {at->dst_x, at->dst_y, size->width, size->height};
+}
+
+bool XDisplay::pointerOver(std::uint32_t window) {
+    if (!c_)
+        return false;
+    const auto r = owned(xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr));
+    return r && r->child == window;
+}
+
 bool XDisplay::windowManagerRuns() { return c_ && x11::windowManagerRuns(c_, gScreen); }
+
+qint64 XDisplay::pidOf(std::uint32_t window) {
+    const QByteArray value = x11::property(c_, window, atom(c_, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32);
+    std::uint32_t pid = 0;
+    if (value.size() != 4)
+        return 0;
+    std::memcpy(&pid, value.constData(), 4);
+    return pid;
+}
 
 bool XDisplay::hasWindowOf(qint64 pid) {
     if (!c_)
         return false;
-    const xcb_atom_t pidAtom = atom(c_, "_NET_WM_PID");
     std::vector<xcb_window_t> pending{root_};
     while (!pending.empty()) {
         const xcb_window_t w = pending.back();
         pending.pop_back();
-        const QByteArray value = x11::property(c_, w, pidAtom, XCB_ATOM_CARDINAL, 32);
-        std::uint32_t owner = 0;
-        if (value.size() == 4 && (std::memcpy(&owner, value.constData(), 4), owner == std::uint32_t(pid)))
+        if (pidOf(w) == pid)
             return true;
         auto tree = owned(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
         if (!tree)

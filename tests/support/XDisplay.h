@@ -4,6 +4,7 @@
 // a window of another program, and a window manager to start and stop.
 #include <QByteArray>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QTemporaryFile>
 #include <Qt>
@@ -52,6 +53,10 @@ public:
     void giveKeys(std::uint32_t window);
     // The window is on the screen: mapped, and all its parents too.
     bool viewable(std::uint32_t window);
+    // Where the window is on the screen, its border left out.
+    QRect placeOf(std::uint32_t window);
+    // The pointer is over that window, one straight below the root, and no other lies between.
+    bool pointerOver(std::uint32_t window);
     // The window asked to close, as its close box does.
     void close(std::uint32_t window);
 
@@ -63,10 +68,14 @@ public:
     // A window of that process is on the server (by its _NET_WM_PID), at any depth: a window
     // manager may have put it into a frame of its own.
     bool hasWindowOf(qint64 pid);
+    // The popup of that process on the screen (a menu that is open), 0 when none is.
+    std::uint32_t popupOf(qint64 pid);
 
 private:
     std::uint8_t keycodeOf(std::uint32_t keysym);
     void fake(std::uint8_t type, std::uint8_t keycode);
+    // The process a window says it belongs to (_NET_WM_PID), 0 when it says none.
+    qint64 pidOf(std::uint32_t window);
 
     xcb_connection_t* c_ = nullptr;
     std::uint32_t root_ = 0;
