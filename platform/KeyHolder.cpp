@@ -149,6 +149,17 @@ void askAfterClose() {
     timer->start();
 }
 
+// A menu that drops down under the pointer takes the pointer off the window it belongs to: a
+// manager whose focus follows the pointer (twm) hears it leave and gives the keys to no window at
+// all. The toolkit does not count the keys that then reach the menu under the pointer: it waits a
+// tenth of a second for a window of ours to have them back, then closes the menu as for a switch
+// to another program. So where the keys go to nobody while a menu of ours is open, the window that
+// opened the menu takes them back at once, on the server's word, before that wait is out.
+void keysLeft() {
+    if (QApplication::activePopupWidget() && x11::inputFocus() == 0)
+        give(opener());
+}
+
 // A window of ours has gone from the screen.
 void closed(const QWindow* window) {
     giveThemBackSoon();
@@ -164,6 +175,7 @@ void follow() {
     if (following || !app)
         return;
     following = true;
+    x11::whenKeysLeave(keysLeft);
     // Every change is checked with the server: Qt may take a window for the one with the keys
     // (the one a dialog belonged to, once it closed) while the server gave them to nobody.
     QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [app](QWindow* window) {

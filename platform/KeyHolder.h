@@ -9,7 +9,9 @@
 // Where a window manager runs it decides: the program never takes the keys from another
 // program, and a teacher who switches to one keeps them there. Only where a window of ours that
 // had them closes and the manager then leaves them to no window at all (twm does), the window
-// that opened it takes them, as with no manager.
+// that opened it takes them, as with no manager; and so where the manager leaves them to no
+// window while a menu of ours is open (twm does as the menu drops down over the pointer), the
+// window the menu belongs to takes them back before the menu is closed for the loss.
 class QWidget;
 
 namespace keyholder {

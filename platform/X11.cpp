@@ -1,10 +1,13 @@
 #include "platform/X11.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QPointer>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -32,6 +35,28 @@ int screenNumber() {
     std::free(host);
     return screen;
 }
+
+// The server's word that a window of ours lost the keys, heard before the toolkit's own handling:
+// a grab taking them, the pointer's passing and the keys moving inside one window are no loss.
+class KeysLeaving : public QObject, public QAbstractNativeEventFilter {
+public:
+    KeysLeaving(std::function<void()> callback, QObject* app) : QObject(app), callback_(std::move(callback)) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_FOCUS_OUT)
+            return false;
+        const auto* out = static_cast<const xcb_focus_out_event_t*>(message);
+        const bool focusMoved = out->mode == XCB_NOTIFY_MODE_NORMAL || out->mode == XCB_NOTIFY_MODE_WHILE_GRABBED;
+        if (focusMoved && out->detail != XCB_NOTIFY_DETAIL_POINTER && out->detail != XCB_NOTIFY_DETAIL_INFERIOR)
+            callback_();
+        return false;  // the toolkit hears it all the same
+    }
+
+private:
+    std::function<void()> callback_;
+};
 
 }  // namespace
 
@@ -101,6 +126,14 @@ Window topLevelOf(Window w) {
         w = r->parent;
     }
     return 0;
+}
+
+void whenKeysLeave(std::function<void()> callback) {
+    static QPointer<KeysLeaving> filter;
+    if (filter || !available())
+        return;
+    filter = new KeysLeaving(std::move(callback), QCoreApplication::instance());
+    QCoreApplication::instance()->installNativeEventFilter(filter);
 }
 
 bool windowManagerRuns(xcb_connection_t* c, int screen) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 struct xcb_connection_t;
 
@@ -40,6 +41,11 @@ struct Greeting {
     QString reason;
 };
 Greeting greet(const QByteArray& display);
+
+// Calls back whenever a window of the program's loses the keys to a change of focus (not to a
+// grab), as soon as the server says so: before the toolkit hears of it. The first call sets the
+// callback; later ones do nothing.
+void whenKeysLeave(std::function<void()> callback);
 
 // The same questions over a connection of another client's, to the screen of that number.
 bool windowManagerRuns(xcb_connection_t* c, int screen);

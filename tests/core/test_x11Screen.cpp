@@ -305,3 +305,58 @@ TEST_F(FrameOnX11, AWindowManagerMaximisesTheFrameWhateverItsFirstActivationFind
         << frame->frameGeometry().y() << ' ' << frame->frameGeometry().width() << 'x'
         << frame->frameGeometry().height();
 }
+
+namespace {
+
+// The book window's menus, opened by their access keys with the pointer resting on the frame
+// where the File menu drops down: the menu then lies under the pointer, which a manager whose
+// focus follows the pointer (twm) takes for the pointer leaving the window.
+class BookMenusOnX11 : public ClosingOnX11 {
+protected:
+    void startTheBookUnder(WindowManager::Kind kind) {
+        startUnder(kind, onTheNameDialog());
+        x.press(Qt::Key_R, Qt::AltModifier);
+        ASSERT_TRUE(answers(QStringLiteral("show\tfrmBook")));
+        ASSERT_TRUE(x.waitForKeysToStay(QStringLiteral("Kestrow Reading"))) << x.focusTitle().toStdString();
+        // Below the menu bar's first title, whatever the height of the bar: where the menu opens.
+        const QRect frame = x.placeOf(x.focusWindow());
+        x.movePointer(frame.left() + 24, frame.top() + 36);
+    }
+    // The File menu opened by Alt+F, under the pointer, and open still once the toolkit's wait
+    // for keys gone astray (a tenth of a second) is out.
+    ::testing::AssertionResult fileMenuOpens() {
+        x.press(Qt::Key_F, Qt::AltModifier);
+        if (!QTest::qWaitFor([&] { return x.popupOf(program.processId()) != 0; }, 5000))
+            return ::testing::AssertionFailure() << "no menu opened";
+        const auto menu = x.popupOf(program.processId());
+        if (!x.pointerOver(menu))
+            return ::testing::AssertionFailure() << "the menu opened beside the pointer, not under it";
+        QTest::qWait(kOpenStillMs);
+        if (x.popupOf(program.processId()) != menu)
+            return ::testing::AssertionFailure()
+                   << "the menu closed again at once; the keys are with \"" << x.focusTitle().toStdString() << '"';
+        return ::testing::AssertionSuccess();
+    }
+    static constexpr int kOpenStillMs = 300;
+};
+
+}  // namespace
+
+class BookMenusUnderEachManager : public BookMenusOnX11, public ::testing::WithParamInterface<WindowManager::Kind> {};
+
+// Each press opens the menu and it stays open, and the keys choose from it.
+TEST_P(BookMenusUnderEachManager, AltFOpensTheFileMenuEveryTime) {
+    startTheBookUnder(GetParam());
+    for (int press = 1; press <= 20; ++press) {
+        ASSERT_TRUE(fileMenuOpens()) << "press " << press;
+        x.press(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.popupOf(program.processId()) == 0; }, 5000)) << "press " << press;
+    }
+    ASSERT_TRUE(fileMenuOpens());
+    x.press(Qt::Key_M);  // To menu, which closes the book
+    EXPECT_TRUE(answers(QStringLiteral("unload\tfrmBook")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, BookMenusUnderEachManager,
+                         ::testing::Values(WindowManager::None, WindowManager::Openbox, WindowManager::Twm),
+                         [](const auto& info) { return WindowManager::name(info.param); });
