@@ -2,7 +2,8 @@
 # Runs a test program where its temporary files go somewhere a machine may have them:
 #   fresh   in a /tmp of its own that starts empty, as in a new container: no /tmp/.X11-unix,
 #           nothing that an earlier run made (a private mount namespace, so root or a user
-#           namespace is needed)
+#           namespace is needed); the program, this script, the source and the build stay
+#           reachable at their own paths when they lie under /tmp
 #   spaced  under a TMPDIR whose name holds a space
 #   long    under a TMPDIR of 92 characters, too long for a socket's path below it
 # and fails when the program leaves anything behind in that folder, but the runtime folder that
@@ -12,6 +13,30 @@
 set -eu
 mode=$1
 shift
+# Lists below are a path a line; no path here holds a newline, nor is a pattern.
+nl='
+'
+IFS=$nl
+set -f
+
+# The folders under /tmp that the run needs, none inside another: the program's, this script's,
+# the source and the build, each as it lies after its links.
+folders_under_tmp() {
+  found=""
+  for path in "$(dirname "$0")" "$(dirname "$1")" "${KESTROW_SOURCE:-}" "${KESTROW_BUILD:-}"; do
+    [ -n "$path" ] && path=$(realpath -e -- "$path" 2>/dev/null) || continue
+    case $path in /tmp/*) found=$found$path$nl ;; esac
+  done
+  # Sorted, a folder comes before the folders inside it.
+  outer=""
+  for path in $(printf '%s' "$found" | LC_ALL=C sort -u); do
+    for o in $outer; do
+      case $path in "$o"/*) continue 2 ;; esac
+    done
+    outer=$outer$path$nl
+  done
+  printf '%s' "$outer"
+}
 
 case $mode in
 fresh)
@@ -29,7 +54,22 @@ fresh)
     exec env KESTROW_FRESH_TMP="$(id -u):$(id -g)" unshare --map-root-user --mount --propagation private \
       sh "$0" fresh "$@"
   fi
+  # What the run needs under /tmp is held open across the new mount and bound back at its path
+  # (by the descriptor, not by a name the mount hides).
+  kept=$(folders_under_tmp "$@")
+  fd=3
+  for path in $kept; do
+    eval "exec $fd<\"\$path\""
+    fd=$((fd + 1))
+  done
   mount -t tmpfs -o mode=1777 kestrow-fresh-tmp /tmp
+  fd=3
+  for path in $kept; do
+    mkdir -p -- "$path"
+    mount --no-canonicalize --rbind "/proc/self/fd/$fd" "$path"
+    eval "exec $fd<&-"
+    fd=$((fd + 1))
+  done
   # As on a machine where nobody logged in: nothing points into the /tmp that is now hidden.
   ids=$KESTROW_FRESH_TMP
   unset TMPDIR XDG_RUNTIME_DIR PULSE_RUNTIME_PATH KESTROW_FRESH_TMP
@@ -59,11 +99,20 @@ spaced | long)
   ;;
 esac
 
+# Not left behind: Qt's runtime folder, and in a fresh /tmp the folders that hold what was bound
+# back.
+expected="runtime-$(id -un)"
+if [ "$tmp" = /tmp ]; then
+  for path in $(folders_under_tmp "$@"); do
+    path=${path#/tmp/}
+    expected=$expected$nl${path%%/*}
+  done
+fi
 status=0
 "$@" || status=$?
-left=$(ls -A "$tmp" | grep -vx "runtime-$(id -un)" || true)
+left=$(ls -A "$tmp" | grep -vxF -e "$expected" || true)
 if [ -n "$left" ]; then
-  echo "withTmp.sh: $* left behind in $tmp:" >&2
+  echo "withTmp.sh: $(printf '%s ' "$@")left behind in $tmp:" >&2
   echo "$left" >&2
   [ "$status" -ne 0 ] || status=1
 fi
