@@ -1,12 +1,15 @@
 // The fresh /tmp of support/withTmp.sh where the clone itself lies under /tmp: the program, the
 // script, the source and the build stay reachable at their paths over the empty /tmp, what was
 // bound back is not taken for something left behind, and what the program leaves is still found.
+// Where root may make no private /tmp (a container without CAP_SYS_ADMIN; a chroot), the check
+// says so and is skipped.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <unistd.h>
 
 #include "support/TestEnv.h"
 
@@ -40,9 +43,9 @@ protected:
 
     QString script() const { return source_ + QStringLiteral("/tests/support/withTmp.sh"); }
 
-    // Runs a program of the build that does what the shell commands say, in a fresh /tmp; false
-    // with a skip where none can be made here.
-    bool run(const QByteArray& commands) {
+    // Runs a program of the build that does what the shell commands say, in a fresh /tmp, the
+    // script started through the wrapper given; false with a skip where none can be made here.
+    bool run(const QByteArray& commands, const QStringList& wrapper = {}) {
         const QString program = build_ + QStringLiteral("/program");
         QFile f(program);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write("#!/bin/sh\n" + commands) > 0);
@@ -53,7 +56,9 @@ protected:
         env.insert(QStringLiteral("KESTROW_SOURCE"), source_);
         env.insert(QStringLiteral("KESTROW_BUILD"), build_);
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral("sh"), {script(), QStringLiteral("fresh"), program});
+        const QStringList command = wrapper +
+                                    QStringList{QStringLiteral("sh"), script(), QStringLiteral("fresh"), program};
+        p.start(command.first(), command.mid(1));
         EXPECT_TRUE(p.waitForFinished(30000)) << "withTmp.sh did not end";
         status_ = p.exitCode();
         out_ = QString::fromLocal8Bit(p.readAllStandardOutput());
@@ -84,6 +89,16 @@ TEST_P(FreshTmpOverAClone, WhatTheProgramLeavesInTmpIsStillFound) {
     EXPECT_EQ(status_, 1);
     EXPECT_TRUE(err_.contains(QStringLiteral("left behind in /tmp:\nleft-behind\n"))) << err_.toStdString();
     EXPECT_FALSE(err_.contains(root_.path().mid(5) + u'\n')) << err_.toStdString();
+}
+
+TEST_P(FreshTmpOverAClone, WhereRootMayMountNothingItIsSkippedWithASentence) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give up a capability of its own";
+    EXPECT_FALSE(run("exit 0\n",
+                     {QStringLiteral("setpriv"), QStringLiteral("--bounding-set"), QStringLiteral("-sys_admin")}))
+        << "status " << status_ << ": " << err_.toStdString();
+    EXPECT_TRUE(err_.startsWith(QStringLiteral("withTmp.sh: skipped: root cannot make a private /tmp here (")))
+        << err_.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FreshTmpOverAClone, ::testing::ValuesIn(kLayouts),

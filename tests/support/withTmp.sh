@@ -38,17 +38,29 @@ folders_under_tmp() {
   printf '%s' "$outer"
 }
 
+# Whether a private /tmp can be made here: the namespace (with the options given) and the tmpfs
+# over /tmp in it. When not, prints why.
+private_tmp_refused() {
+  ! why=$(unshare "$@" --mount --propagation private mount -t tmpfs kestrow-probe /tmp 2>&1) || return 1
+  printf '%s\n' "${why:-unshare failed}" | tail -n 1
+}
+
 case $mode in
 fresh)
   if [ -z "${KESTROW_FRESH_TMP:-}" ]; then
     if [ "$(id -u)" -eq 0 ]; then
+      # A chroot whose root is no mount point, or a container without CAP_SYS_ADMIN.
+      if why=$(private_tmp_refused); then
+        echo "withTmp.sh: skipped: root cannot make a private /tmp here ($why), as in a chroot or in a container without CAP_SYS_ADMIN" >&2
+        exit 77
+      fi
       exec env KESTROW_FRESH_TMP=root unshare --mount --propagation private sh "$0" fresh "$@"
     fi
     # A user makes the mount as root of a user namespace of its own, then goes on under its
     # own ids in one more (a print server that runs as root would look for users to run its
     # filters as, and find none). Where the machine allows no user namespace, say so and skip.
-    if ! unshare --map-root-user --mount true 2>/dev/null; then
-      echo "withTmp.sh: this machine lets no user make a private /tmp (no user namespaces); run as root to check it" >&2
+    if why=$(private_tmp_refused --map-root-user); then
+      echo "withTmp.sh: skipped: this machine lets no user make a private /tmp ($why); run as root to check it" >&2
       exit 77
     fi
     exec env KESTROW_FRESH_TMP="$(id -u):$(id -g)" unshare --map-root-user --mount --propagation private \
