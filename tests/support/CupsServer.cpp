@@ -103,11 +103,14 @@ CupsServer::CupsServer() : dir_(serverDirPattern(QStringLiteral("cups"))) {
         return;
     }
 
+    watch_.remove(dir_.path());
     clients_.emplace(socket(), file(QStringLiteral("home")));
 
     cupsd_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    cupsd_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), file(QStringLiteral("root/cupsd.conf")),
+    cupsd_.setProgram(cupsd);
+    cupsd_.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), file(QStringLiteral("root/cupsd.conf")),
                          QStringLiteral("-s"), file(QStringLiteral("root/cups-files.conf"))});
+    watch_.start(cupsd_);
     if (!cupsd_.waitForStarted(10000)) {
         ADD_FAILURE() << "cupsd did not start: " << cupsd_.errorString().toStdString();
         return;
@@ -127,7 +130,7 @@ CupsServer::CupsServer() : dir_(serverDirPattern(QStringLiteral("cups"))) {
 }
 
 // The clients are pointed back at what they had once the server has gone.
-CupsServer::~CupsServer() { stopServer(cupsd_); }
+CupsServer::~CupsServer() { watch_.stop(cupsd_); }
 
 QString CupsServer::file(const QString& relative) const { return dir_.path() + u'/' + relative; }
 QString CupsServer::socket() const { return file(QStringLiteral("cups.sock")); }

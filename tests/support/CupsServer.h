@@ -2,7 +2,8 @@
 // A print server of the test's own: cupsd with its own configuration, spool, cache, logs and
 // printcap in a temporary folder, listening on a socket there. While it lives, libcups in this process and the
 // tools it runs talk to it and to nothing of the machine's own; its queues print into files in
-// its folder. Ending it stops cupsd and removes the folder, so nothing stays configured.
+// its folder. Ending it, or the test process, stops cupsd and removes the folder, so nothing stays
+// configured.
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <optional>
 
 #include "support/PrintClients.h"
+#include "support/ServerWatch.h"
 
 namespace testsupport {
 
@@ -51,6 +53,7 @@ private:
     QProcess cupsd_;
     std::optional<PrintClients> clients_;  // pointed here once the server is set up
     bool started_ = false;
+    ServerWatch watch_;
 };
 
 }  // namespace testsupport

@@ -100,6 +100,7 @@ void SilentPrintServer::listen(Kind kind) {
         ADD_FAILURE() << "cannot make the silent print server's folder or pipe";
         return;
     }
+    watch_.remove(dir_.path());
     if (kind == LocalSocket) {
         // A short path: a socket's name holds at most 107 bytes.
         const QString path = dir_.path() + QStringLiteral("/s");

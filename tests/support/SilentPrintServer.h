@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "support/PrintClients.h"
+#include "support/ServerWatch.h"
 
 namespace testsupport {
 
@@ -42,6 +43,7 @@ private:
     void serve();
 
     QTemporaryDir dir_;
+    ServerWatch watch_;  // removes the folder should the test process die
     QString realSocket_;
     int heldOperation_ = -1;
     QString address_;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+#include "support/ServerWatch.h"
 #include "support/TestEnv.h"
 
 namespace testsupport {
@@ -21,6 +22,7 @@ const QString kSink = QStringLiteral("kestrow_null");
 struct Server {
     QTemporaryDir dir{serverDirPattern(QStringLiteral("sound"))};
     QProcess daemon;
+    ServerWatch watch;
 
     QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     QString log() const {
@@ -40,6 +42,7 @@ QString Server::start() {
                               "sound server of their own");
     if (!dir.isValid())
         return QStringLiteral("no folder for the sound server: ") + dir.errorString();
+    watch.remove(dir.path());
     QFile conf(file("client.conf"));
     // A client that loses this server must not start one of its own in the machine's folders.
     if (!conf.open(QIODevice::WriteOnly) || conf.write("autospawn = no\n") < 0)
@@ -56,16 +59,16 @@ QString Server::start() {
     env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), file("client.conf"));
     daemon.setProcessEnvironment(env);
     daemon.setProgram(pulseaudio);
-    // It ends by itself half a minute after its last client left, should this program die
-    // without stopping it.
-    daemon.setArguments({QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=30"),
+    // It lasts as long as the program: the watch ends it should the program die without
+    // stopping it.
+    daemon.setArguments({QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                          QStringLiteral("--disallow-exit"), QStringLiteral("-n"),
                          QStringLiteral("--load=module-null-sink sink_name=") + kSink,
                          QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + file("native"),
                          QStringLiteral("--log-target=file:") + file("log")});
     daemon.setStandardOutputFile(QProcess::nullDevice());
     daemon.setStandardErrorFile(QProcess::nullDevice());
-    daemon.start();
+    watch.start(daemon);
     if (!daemon.waitForStarted(5000))
         return QStringLiteral("pulseaudio did not start: ") + daemon.errorString();
     // The socket comes last, once the sink is there.
@@ -88,7 +91,7 @@ QString Server::start() {
 // While the application still exists: the server goes with the folder it used.
 void stopOwnServer() {
     if (gServer)
-        stopServer(gServer->daemon);
+        gServer->watch.stop(gServer->daemon);
     gServer.reset();
 }
 

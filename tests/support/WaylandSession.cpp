@@ -23,7 +23,7 @@ const char kXSocketDir[] = "/tmp/.X11-unix";
 // weston ends its clients and Xwayland and takes its sockets and lock files away. The X socket
 // folder goes too when the session made it, unless another X server has its socket there.
 WaylandSession::~WaylandSession() {
-    stopServer(weston_);
+    watch_.stop(weston_);
     if (madeXSocketDir_)
         ::rmdir(kXSocketDir);
 }
@@ -35,11 +35,13 @@ QString WaylandSession::start() {
         return QStringLiteral("Xwayland is not installed (Debian: xwayland)");
     if (!runtime_.isValid())
         return QStringLiteral("no runtime folder: ") + runtime_.errorString();
+    watch_.remove(runtime_.path());
     // Xwayland listens in the machine's X socket folder, which weston does not make (a booted
     // desktop has it from systemd-tmpfiles): made here as an X server makes it, open to all
     // with the sticky bit.
     if (::mkdir(kXSocketDir, 01777) == 0) {
         madeXSocketDir_ = true;
+        watch_.removeIfEmpty(QString::fromLatin1(kXSocketDir));
         if (::chmod(kXSocketDir, 01777) != 0)
             return QStringLiteral("cannot open %1 to all: %2").arg(kXSocketDir, qt_error_string());
     } else if (errno != EEXIST) {
@@ -57,7 +59,7 @@ QString WaylandSession::start() {
                           QStringLiteral("--log=") + runtime_.filePath(QStringLiteral("weston.log"))});
     weston_.setProcessChannelMode(QProcess::MergedChannels);
     weston_.setStandardOutputFile(runtime_.filePath(QStringLiteral("weston.out")));
-    weston_.start();
+    watch_.start(weston_);
     if (!weston_.waitForStarted(5000))
         return QStringLiteral("weston did not start: ") + weston_.errorString();
     // weston names the display once it listens there for X clients.

@@ -2,13 +2,14 @@
 // A Wayland desktop session of the test's own: weston on its headless backend, listening on a
 // socket in a runtime folder of its own, with its Xwayland on an X display of its own (weston
 // takes the first free number and starts the server when a client first connects). Stopped,
-// with what it started, when the object goes.
+// with what it started, when the object goes or the test process dies.
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
+#include "support/ServerWatch.h"
 #include "support/TestEnv.h"
 
 namespace testsupport {
@@ -32,6 +33,7 @@ private:
     QProcess weston_;
     QByteArray xDisplay_;
     bool madeXSocketDir_ = false;
+    ServerWatch watch_;
 };
 
 }  // namespace testsupport

@@ -295,7 +295,7 @@ bool XDisplay::hasWindowOf(qint64 pid) {
 
 bool XDisplay::screenTakenOver() { return c_ && x11::childrenRedirected(c_, root_); }
 
-WindowManager::~WindowManager() { stopServer(wm_); }
+WindowManager::~WindowManager() { watch_.stop(wm_); }
 
 std::string WindowManager::name(Kind kind) {
     switch (kind) {
@@ -325,6 +325,7 @@ std::string WindowManager::name(Kind kind) {
         for (const char* font : {"TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont"})
             config_.write(QByteArray(font) + " \"fixed\"\n");
         config_.close();
+        watch_.remove(config_.fileName());
         wm_.setProgram(QStringLiteral("twm"));
         wm_.setArguments({QStringLiteral("-f"), config_.fileName()});
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -333,7 +334,7 @@ std::string WindowManager::name(Kind kind) {
     }
     wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     wm_.setStandardOutputFile(QProcess::nullDevice());
-    wm_.start();
+    watch_.start(wm_);
     if (!wm_.waitForStarted(5000))
         return ::testing::AssertionFailure() << wm_.program().toStdString()
                                              << " could not be started: " << wm_.errorString().toStdString();

@@ -13,6 +13,8 @@
 #include <ostream>
 #include <string>
 
+#include "support/ServerWatch.h"
+
 struct xcb_connection_t;
 
 namespace testsupport {
@@ -100,6 +102,7 @@ private:
     Kind kind_;
     QTemporaryFile config_;
     QProcess wm_;
+    ServerWatch watch_;
 };
 
 inline void PrintTo(WindowManager::Kind kind, std::ostream* os) { *os << WindowManager::name(kind); }

@@ -22,7 +22,7 @@ QString XServer::start(const QString& authority) {
     if (!authority.isEmpty())
         xvfb_.setArguments(xvfb_.arguments() << QStringLiteral("-auth") << authority);
     xvfb_.setStandardErrorFile(QProcess::nullDevice());
-    xvfb_.start();
+    watch_.start(xvfb_);
     if (!xvfb_.waitForStarted(5000))
         return QStringLiteral("Xvfb did not start: ") + xvfb_.errorString();
     QByteArray number;
@@ -35,7 +35,7 @@ QString XServer::start(const QString& authority) {
     return {};
 }
 
-void XServer::stop() { stopServer(xvfb_); }
+void XServer::stop() { watch_.stop(xvfb_); }
 
 QByteArray unansweredDisplay() {
     // Far above the numbers servers take for themselves from 0 or 99 up.

@@ -1,9 +1,12 @@
 #pragma once
 // An X server of the test's own: Xvfb on a display number it finds free itself, listening on no
-// network, stopped as a session's end stops it. Also a display number that no server answers.
+// network, stopped as a session's end stops it, also when the test process dies. Also a display
+// number that no server answers.
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+
+#include "support/ServerWatch.h"
 
 namespace testsupport {
 
@@ -21,6 +24,7 @@ public:
 private:
     QProcess xvfb_;
     QByteArray display_;
+    ServerWatch watch_;
 };
 
 // ":N" where no X server answers, for a DISPLAY left over from a session that has gone.
