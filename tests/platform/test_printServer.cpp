@@ -193,7 +193,7 @@ TEST(PrintServerHoldingTheDefault, AJobGoesToTheDefaultOfItsMomentOrNowhere) {
     journal.start();
     ScopedDialogs dialogs;
     {
-        SilentPrintServer holding(server.socket(), IPP_OP_CUPS_GET_DEFAULT);
+        SilentPrintServer holding(server.socket(), testsupport::Lag{0, -1, IPP_OP_CUPS_GET_DEFAULT});
         ASSERT_TRUE(holding.started());
         testsupport::expectFailedPrintWithinTheWait(dialogs,
                                                     [] { EXPECT_FALSE(printLine(QStringLiteral("Sent too soon"))); });

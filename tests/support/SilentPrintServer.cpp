@@ -5,8 +5,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstring>
 #include <cups/cups.h>
+#include <deque>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -14,6 +16,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/Printer.h"
@@ -31,14 +34,34 @@ const QByteArray kCharset = QByteArray("\x01\x47\x00\x12"
                                        "attributes-charset",
                                        22);
 
-// One connection taken: silent (no upstream), passed on, or passed on until it went silent.
+using Clock = std::chrono::steady_clock;
+
+// How often a trickling answer brings its next byte.
+constexpr auto kTrickleStep = std::chrono::milliseconds(50);
+// An answer that begins as any other and never ends: a header line after another.
+const QByteArray kTrickleStart = QByteArrayLiteral("HTTP/1.1 200 OK\r\n");
+const QByteArray kTrickleLine = QByteArrayLiteral("X-Wait: 1\r\n");
+
+// One connection taken: silent (no upstream), passed on, or passed on until one of its requests
+// went unanswered.
 struct Link {
+    enum State { Passing, Holding, Trickling };
     int client = -1;
     int upstream = -1;
-    bool holding = false;
+    State state = Passing;
     QByteArray sent;  // what the client sent, to find its requests in
     qsizetype scanned = 0;
+    std::deque<std::pair<Clock::time_point, QByteArray>> answers;  // held back until their time
+    Clock::time_point nextByte;                                    // of a trickling answer
+    qsizetype trickled = 0;
 };
+
+// The next byte of a trickling answer.
+char trickleByte(qsizetype at) {
+    if (at < kTrickleStart.size())
+        return kTrickleStart[at];
+    return kTrickleLine[(at - kTrickleStart.size()) % kTrickleLine.size()];
+}
 
 void closeLink(Link& link) {
     for (int* fd : {&link.client, &link.upstream}) {
@@ -88,10 +111,8 @@ SilentPrintServer::SilentPrintServer(Kind kind) : dir_(serverDirPattern(QStringL
     listen(kind);
 }
 
-SilentPrintServer::SilentPrintServer(const QString& realSocket, int heldOperation)
-    : dir_(serverDirPattern(QStringLiteral("silent"))),
-      realSocket_(realSocket),
-      heldOperation_(heldOperation) {
+SilentPrintServer::SilentPrintServer(const QString& realSocket, Lag lag)
+    : dir_(serverDirPattern(QStringLiteral("silent"))), realSocket_(realSocket), lag_(lag) {
     listen(LocalSocket);
 }
 
@@ -155,18 +176,31 @@ SilentPrintServer::~SilentPrintServer() {
 void SilentPrintServer::serve() {
     std::vector<Link> links;
     for (;;) {
-        // The wake pipe, the listener, then both ends of each link that still passes things on.
+        // The wake pipe, the listener, then the ends of each link: a client is watched for its
+        // requests while they pass, else only for going away; the real server while it answers.
         std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
         std::vector<std::pair<size_t, bool>> ends;  // per polled link end: the link, and whether it is the client's
+        std::optional<Clock::time_point> due;       // the next answer or trickled byte to send
+        auto dueBy = [&](Clock::time_point t) { due = due ? std::min(*due, t) : t; };
         for (size_t i = 0; i < links.size(); ++i) {
-            if (links[i].upstream < 0 || links[i].holding)
-                continue;
-            fds.push_back({links[i].client, POLLIN, 0});
+            const Link& l = links[i];
+            const bool passing = l.upstream >= 0 && l.state == Link::Passing;
+            fds.push_back({l.client, short(passing ? POLLIN | POLLRDHUP : POLLRDHUP), 0});
             ends.emplace_back(i, true);
-            fds.push_back({links[i].upstream, POLLIN, 0});
-            ends.emplace_back(i, false);
+            if (passing) {
+                fds.push_back({l.upstream, POLLIN, 0});
+                ends.emplace_back(i, false);
+            }
+            if (!l.answers.empty())
+                dueBy(l.answers.front().first);
+            if (l.state == Link::Trickling)
+                dueBy(l.nextByte);
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        int timeout = -1;
+        if (due)
+            timeout = int(std::max<qint64>(0,
+                                           std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count()));
+        if (::poll(fds.data(), fds.size(), timeout) < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -187,34 +221,74 @@ void SilentPrintServer::serve() {
         }
         for (size_t k = 2; k < fds.size(); ++k) {
             Link& link = links[ends[k - 2].first];
-            if (!fds[k].revents || link.holding || link.client < 0)
+            if (!fds[k].revents || link.client < 0)
                 continue;
             const bool fromClient = ends[k - 2].second;
+            if (fromClient && !(fds[k].events & POLLIN)) {
+                closeLink(link);  // silent or unanswered, and the client has gone
+                continue;
+            }
+            if (!fromClient && link.state != Link::Passing)
+                continue;
             char buffer[16384];
             const ssize_t n = ::read(fromClient ? link.client : link.upstream, buffer, sizeof(buffer));
+            if (n <= 0 && !fromClient && !link.answers.empty()) {
+                // The real server has closed the connection: the client hears so once its
+                // answers have come.
+                ::close(link.upstream);
+                link.upstream = -1;
+                continue;
+            }
             if (n <= 0) {
                 closeLink(link);
                 continue;
             }
-            if (fromClient) {
-                link.sent.append(buffer, n);
-                for (qsizetype at; !link.holding && (at = link.sent.indexOf(kCharset, link.scanned)) >= 0;) {
-                    link.scanned = at + 1;
-                    link.holding = at >= 6 &&
-                                   ((uchar(link.sent[at - 6]) << 8) | uchar(link.sent[at - 5])) == heldOperation_;
-                }
-                if (link.holding) {
+            if (!fromClient) {
+                if (lag_.delayMs > 0)
+                    link.answers.emplace_back(Clock::now() + std::chrono::milliseconds(lag_.delayMs),
+                                              QByteArray(buffer, n));
+                else if (!sendAll(link.client, buffer, n))
+                    closeLink(link);
+                continue;
+            }
+            link.sent.append(buffer, n);
+            for (qsizetype at; link.state == Link::Passing && (at = link.sent.indexOf(kCharset, link.scanned)) >= 0;) {
+                link.scanned = at + 1;
+                const int operation = at >= 6 ? (uchar(link.sent[at - 6]) << 8) | uchar(link.sent[at - 5]) : -1;
+                // Requests count in the order the relay sees them, over all its connections.
+                const bool hang = requests_++ == lag_.hangAt || operation == lag_.hangOperation;
+                if (hang) {
                     ++held_;
-                    continue;
+                    link.state = lag_.hang == Lag::Trickle ? Link::Trickling : Link::Holding;
+                    link.nextByte = Clock::now();
                 }
             }
-            if (!sendAll(fromClient ? link.upstream : link.client, buffer, n))
+            if (link.state == Link::Passing && !sendAll(link.upstream, buffer, n))
                 closeLink(link);
         }
+        const auto now = Clock::now();
+        for (Link& link : links) {
+            while (link.client >= 0 && !link.answers.empty() && link.answers.front().first <= now) {
+                const QByteArray answer = link.answers.front().second;
+                link.answers.pop_front();
+                if (!sendAll(link.client, answer.constData(), answer.size()))
+                    closeLink(link);
+            }
+            if (link.client >= 0 && link.upstream < 0 && link.answers.empty() && !realSocket_.isEmpty())
+                closeLink(link);
+            if (link.client >= 0 && link.state == Link::Trickling && link.nextByte <= now) {
+                const char byte = trickleByte(link.trickled++);
+                link.nextByte = now + kTrickleStep;
+                if (!sendAll(link.client, &byte, 1))
+                    closeLink(link);
+            }
+        }
         std::erase_if(links, [](const Link& l) { return l.client < 0; });
+        open_ = int(links.size());
     }
     for (Link& link : links)
         closeLink(link);
+    open_ = 0;
 }
 
 void expectFailedPrintWithinTheWait(ScriptedDialogs& dialogs, const std::function<void()>& print) {
