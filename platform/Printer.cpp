@@ -1,24 +1,19 @@
 #include "platform/Printer.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QtGlobal>
-#include <chrono>
-#include <cups/cups.h>
-#include <future>
 #include <memory>
-#include <string>
-#include <system_error>
-#include <thread>
 
 #include "platform/Dialogs.h"
 #include "platform/Journal.h"
+#include "platform/PrintJob.h"
 #include "platform/Screen.h"
 
 // ---- the model ----
@@ -150,9 +145,9 @@ bool Printer::EndDoc() {
 
 namespace {
 
-using Deadline = std::chrono::steady_clock::time_point;
+using printjob::Outcome;
 
-// The resolution of a job printed to a PDF file.
+// The resolution every job is drawn at.
 constexpr int kPdfResolution = 600;
 
 // Under KESTROW_PRINT every job is the folder's next free job-NNN.pdf.
@@ -165,124 +160,53 @@ QString nextJobFile(const QString& folder) {
     }
 }
 
-// A print job journaled; one that failed is told to the user too.
-void reportPrint(bool ok, const QString& output, int pages) {
+// A print job journaled; one that failed is told to the user too, unless the program is to end
+// and nobody is there to read it.
+void reportPrint(Outcome outcome, const QString& output, int pages) {
+    const bool ok = outcome == Outcome::Done;
     journal::write(QStringLiteral("print"), {ok ? output : QStringLiteral("failed"), QString::number(pages)});
-    if (!ok)
+    if (outcome == Outcome::Failed)
         MsgBox(QStringLiteral("The printer could not print this.") + QStringLiteral("\r\n\r\n") +
                    QStringLiteral("Please check that the printer is switched on and ready, then try again."),
                mb::OKOnly | mb::Exclamation, QStringLiteral("Printing"));
 }
 
-// What the print server said to the one question a job begins with.
-struct ServerAnswer {
-    bool answered = false;   // within our limit
-    QString queue;           // the job's printer: the default one, else the first; "" for none
-    bool accepting = false;  // whether that printer takes jobs now, which Qt never tells
-};
-
-// libcups asks this whenever a wait on our connection runs out; 0 gives the wait up.
-int beforeDeadline(http_t*, void* deadline) {
-    return std::chrono::steady_clock::now() < *static_cast<const Deadline*>(deadline) ? 1 : 0;
+std::unique_ptr<QPdfWriter> pdfWriter(QIODevice* into) {
+    auto writer = std::make_unique<QPdfWriter>(into);
+    writer->setResolution(kPdfResolution);
+    return writer;
 }
 
-// The printers on a connection of our own whose every wait ends by the deadline, with the
-// user's default among them as libcups takes it for anyone (lpoptions, LPDEST, PRINTER). The
-// server answered when it all came before the deadline: a wait given up may have left the
-// default out. A server that turns the connection down at once has no printer for us.
-ServerAnswer queryServer(const std::string& server, int port, http_encryption_t encryption, Deadline deadline) {
-    using namespace std::chrono;
-    // Nobody is there to answer a password prompt for this thread: a server that asks gets none.
-    cupsSetPasswordCB2([](const char*, http_t*, const char*, const char*, void*) -> const char* { return nullptr; },
-                       nullptr);
-    ServerAnswer answer;
-    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-    http_t* http = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, encryption, 1, int(qMax<qint64>(left, 1)),
-                                nullptr);
-    if (!http) {
-        answer.answered = steady_clock::now() < deadline;
-        return answer;
-    }
-    httpSetTimeout(http, 0.1, beforeDeadline, &deadline);
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http, &dests);
-    answer.answered = steady_clock::now() < deadline;
-    const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests);
-    if (!dest && count > 0)
-        dest = dests;
-    if (answer.answered && dest) {
-        answer.queue = QString::fromLocal8Bit(dest->name);
-        if (dest->instance)
-            answer.queue += u'/' + QString::fromLocal8Bit(dest->instance);
-        const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-        answer.accepting = !accepting || qstrcmp(accepting, "false") != 0;
-    }
-    cupsFreeDests(count, dests);
-    httpClose(http);
-    return answer;
-}
-
-// The question asked on a thread of its own, so that nothing in libcups (a name lookup, a
-// reconnection, its own short waits) can keep this one waiting past our limit. An answer after
-// the limit counts for nothing, so none is waited for; the thread's waits end at the limit too,
-// and it ends on its own soon after.
-ServerAnswer askPrintServer() {
-    using namespace std::chrono;
-    // libcups keeps these per thread: the one that asks is told them.
-    const std::string server = cupsServer();
-    const int port = ippPort();
-    const http_encryption_t encryption = cupsEncryption();
-    const Deadline deadline = steady_clock::now() + milliseconds(kPrintServerWaitMs);
-    auto promise = std::make_shared<std::promise<ServerAnswer>>();
-    std::future<ServerAnswer> answer = promise->get_future();
-    try {
-        std::thread([=] { promise->set_value(queryServer(server, port, encryption, deadline)); }).detach();
-    } catch (const std::system_error&) {
-        return {};
-    }
-    if (answer.wait_until(deadline) != std::future_status::ready)
-        return {};
-    return answer.get();
-}
-
-class QtPrinter : public Printer {
+class PdfPrinter : public Printer {
 public:
-    QtPrinter() { reset(); }
+    PdfPrinter() { reset(); }
 
-    bool isAvailable() const override { return !pdfFolder().isEmpty() || printer_; }
-    // The printer is taken when the job begins, never ahead: one set up or made the default
-    // since the last job is the one this job goes to. Nothing else asks the print server.
+    bool isAvailable() const override { return !pdfFolder().isEmpty() || !queue_.isEmpty(); }
+    // The queue is taken when the job begins, never ahead: one set up or made the default since
+    // the last job is the one this job goes to, and the job is drawn on its paper.
     bool beginJob() override {
         reset();
         if (!pdfFolder().isEmpty())
             return true;
-        const ServerAnswer answer = askPrintServer();
-        if (answer.answered && answer.queue.isEmpty())
-            return true;  // no printer, as isAvailable() says
-        // Qt's printer for exactly that queue, so that a default changed since cannot send the
-        // job elsewhere. Made from a null one, it would ask the server for the default again.
-        std::unique_ptr<QPrinter> p;
-        if (answer.answered) {
-            const QPrinterInfo info = QPrinterInfo::printerInfo(answer.queue);
-            if (!info.isNull())
-                p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        }
-        if (!p || p->outputFormat() != QPrinter::NativeFormat) {
-            reportPrint(false, QString(), 0);  // nothing was drawn
+        const printjob::Question q = printjob::askServer();
+        if (q.outcome == Outcome::NoPrinter)
+            return true;  // as isAvailable() says
+        if (q.outcome != Outcome::Done) {
+            reportPrint(q.outcome, QString(), 0);  // nothing was drawn
             return false;
         }
-        resolution_ = p->resolution();
-        printer_ = p.get();
-        device_ = std::move(p);
-        accepting_ = answer.accepting;
+        queue_ = q.queue;
+        accepting_ = q.accepting;
+        device_ = pdfWriter(&document_);
+        device_->setPageLayout(q.page);
         return true;
     }
 
 protected:
-    double dpiX() const override { return resolution_; }
-    double dpiY() const override { return resolution_; }
-    double pageWidthPixels() const override { return device_->pageLayout().paintRectPixels(resolution_).width(); }
-    double pageHeightPixels() const override { return device_->pageLayout().paintRectPixels(resolution_).height(); }
+    double dpiX() const override { return kPdfResolution; }
+    double dpiY() const override { return kPdfResolution; }
+    double pageWidthPixels() const override { return device_->pageLayout().paintRectPixels(kPdfResolution).width(); }
+    double pageHeightPixels() const override { return device_->pageLayout().paintRectPixels(kPdfResolution).height(); }
     QPaintDevice* measuringDevice() const override { return device_.get(); }
 
     void drawText(double x, double y, const QString& text, const QFont& f) override {
@@ -320,10 +244,10 @@ protected:
         }
         if (failed_)
             return;
-        if (printer_) {
-            output_ = printer_->printerName();
+        if (!queue_.isEmpty()) {
+            output_ = queue_;
             // A refused job is not sent at all.
-            failed_ = !accepting_;
+            failed_ = !accepting_ || !document_.open(QIODevice::WriteOnly | QIODevice::Truncate);
         } else if (!pdfFolder().isEmpty()) {
             output_ = nextJobFile(pdfFolder());
             pdfFile_.setFileName(output_);
@@ -335,18 +259,17 @@ protected:
     }
     bool finishDocument(int pages) override {
         bool ok = painter_.isActive() && !failed_ && painter_.end();
-        // Qt hands the job to the print server within end() and keeps its answer to itself; the
-        // answer stays libcups' last status on this thread (a queue may refuse since the check).
-        if (ok && printer_)
-            ok = cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
         if (pdfFile_.isOpen()) {
             pdfFile_.close();
             ok = ok && pdfFile_.error() == QFileDevice::NoError;
         }
+        Outcome outcome = ok ? Outcome::Done : Outcome::Failed;
+        if (ok && !queue_.isEmpty())
+            outcome = printjob::sendJob(queue_, QCoreApplication::applicationName(), document_.data());
         const QString output = output_;
         reset();
-        reportPrint(ok, output, pages);
-        return ok;
+        reportPrint(outcome, output, pages);
+        return outcome == Outcome::Done;
     }
 
 private:
@@ -358,19 +281,18 @@ private:
         if (painter_.isActive())
             painter_.end();
         pdfFile_.close();
-        auto writer = std::make_unique<QPdfWriter>(&pdfFile_);
-        writer->setResolution(kPdfResolution);
-        resolution_ = kPdfResolution;
-        device_ = std::move(writer);
-        printer_ = nullptr;
+        document_.close();
+        document_.setData(QByteArray());
+        device_ = pdfWriter(&pdfFile_);
+        queue_.clear();
         accepting_ = false;
         failed_ = false;
     }
 
-    QFile pdfFile_;  // a PDF job's file, which the writer writes into
-    std::unique_ptr<QPagedPaintDevice> device_;
-    QPrinter* printer_ = nullptr;  // the device, when the job goes to a printer
-    double resolution_ = kPdfResolution;
+    QFile pdfFile_;                       // a KESTROW_PRINT job's file
+    QBuffer document_;                    // a job for the print server
+    std::unique_ptr<QPdfWriter> device_;  // writes into one of the two
+    QString queue_;                       // the job goes to this print queue
     bool accepting_ = false;
     QPainter painter_;
     QString output_;
@@ -384,8 +306,8 @@ Printer* gPrinter = nullptr;
 Printer& printer() {
     if (gPrinter)
         return *gPrinter;
-    // Made once and kept to the end: a QPrinter must not outlive the application object.
-    static QtPrinter* real = new QtPrinter;
+    // Made once and kept to the end: a paint device must not outlive the application object.
+    static PdfPrinter* real = new PdfPrinter;
     return *real;
 }
 

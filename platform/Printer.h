@@ -2,8 +2,10 @@
 // The printer object the windows print through, with the original's model: a scale (twips or
 // printer pixels) over the printable area, a font, a print position that Print moves down a line
 // at a time, pictures, lines and boxes, and documents that end with EndDoc. The model lives here
-// once; a device underneath only measures and draws in its own pixels. The real device is a
-// QPrinter (the default printer) or a PDF file per job under KESTROW_PRINT; tests record.
+// once; a device underneath only measures and draws in its own pixels. The real device draws
+// each job into a PDF of our own at the paper of the default queue, which the print server is
+// handed as one job (platform/PrintJob), or into a PDF file per job under KESTROW_PRINT; tests
+// record.
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -21,9 +23,9 @@ public:
     // through printerReady().
     virtual bool isAvailable() const = 0;
     // A job begins (printerReady() says so): a device that prints on the system's printer takes
-    // the default printer of this moment, as it is set up now. False when the job cannot begin
-    // because the print server did not answer in time, which the device has reported as a
-    // failed print.
+    // the default printer of this moment, as it is set up now, and its paper. False when the job
+    // cannot begin because the print server did not answer in time or cannot be reached, which
+    // the device has reported as a failed print, or because the program is to end.
     virtual bool beginJob() { return true; }
 
     int ScaleMode() const { return scaleMode_; }
@@ -121,13 +123,17 @@ private:
 Printer& printer();
 void setPrinter(Printer* p);
 
-// How long a print job's beginning waits for the print server's answer; past it the print
-// fails, so a server that hangs cannot hang the program.
+// How long any one wait on the print server may last (to connect, for the answer to a request,
+// for the server to take a piece of a document); past it the print fails, so a server that
+// hangs or trickles cannot hang the program.
 inline constexpr int kPrintServerWaitMs = 5000;
+// The limit in force: kPrintServerWaitMs, unless a test has made it shorter (0 puts it back).
+int printServerWaitMs();
+void setPrintServerWaitMs(int ms);
 
 // Whether printing can go ahead, asked as each print job begins; when there is no printer, or
 // the print server does not answer, the user is told so (a message box) and the caller prints
-// nothing.
+// nothing. When the program is to end, nothing is asked or said, and the caller prints nothing.
 bool printerReady();
 
 // The running header of a printed page: blanks go in front of the text until it is wider than

@@ -464,6 +464,35 @@ TEST_F(BookPrintTest, APrintServerThatNeverAnswersIsAFailedPrintAndTheWindowGoes
     EXPECT_EQ(journalOf("print"), QStringList(2, "print\tfailed\t0"));
 }
 
+// The story on the real printer device, with the print server behind a relay that lags, and
+// hangs or trickles at each request in turn: the window waits no longer than the limits, the
+// outcome is journaled and said, and the window goes on, not busy.
+class BookPrintUnderLag : public BookPrintTest, public ::testing::WithParamInterface<testsupport::LagCase> {};
+
+TEST_P(BookPrintUnderLag, TheStoryEndsWithinTheLimitsAndTheWindowGoesOn) {
+    setPrinter(nullptr);
+    testsupport::CupsServer server;
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.addDefaultQueue(QStringLiteral("classroom")));
+    useOwnBook();
+    gActivity = activity::Writing;
+    frmBook* b = openAt(2);
+    testsupport::ShortPrintWaits waits;
+    choose(probe(b).mnuPrintStory);
+    ASSERT_EQ(journalOf("print"), QStringList{"print\tclassroom\t1"});
+    testsupport::expectPrintUnderLag(
+        server, QStringLiteral("classroom"), GetParam(), boxes, [&] { return journalOf("print"); }, 1,
+        [&] { choose(probe(b).mnuPrintStory); });
+    EXPECT_EQ(gBusy, 0);
+    EXPECT_EQ(mouse::pointer(), mouse::Default);
+    if (GetParam().ending == testsupport::LagCase::Printed) {
+        EXPECT_TRUE(server.printedText(QStringLiteral("classroom")).contains("The frog sat on a log."));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRequest, BookPrintUnderLag, ::testing::ValuesIn(testsupport::kLagCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BookPrintTest, ColourChoiceChecksTheMenuAndKeepsItInItsOwnFile) {
     useOwnBook();
     frmBook* b = openAt(2);

@@ -7,6 +7,7 @@
 #include "menu/frmLog.h"
 #include "platform/Mouse.h"
 #include "platform/Printer.h"
+#include "support/CupsServer.h"
 #include "support/Press.h"
 #include "support/RecordingPrinter.h"
 #include "support/SilentPrintServer.h"
@@ -157,5 +158,30 @@ TEST_F(LogPrintTest, APrintServerThatNeverAnswersIsAFailedPrintAndTheWindowGoesO
     choose(l->mnuPrintall);
     EXPECT_EQ(printer.documents().size(), 1u);
 }
+
+// The log on the real printer device, with the print server behind a relay that lags, and hangs
+// or trickles at each request in turn: the viewer waits no longer than the limits, and the
+// outcome is journaled and said.
+class LogPrintUnderLag : public LogPrintTest, public ::testing::WithParamInterface<testsupport::LagCase> {};
+
+TEST_P(LogPrintUnderLag, TheLogEndsWithinTheLimits) {
+    testsupport::CupsServer server;
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.addDefaultQueue(QStringLiteral("classroom")));
+    frmLog* l = openLog(kLog);
+    testsupport::ShortPrintWaits waits;
+    choose(l->mnuPrintall);
+    ASSERT_EQ(journalOf("print"), QStringList{"print\tclassroom\t1"});
+    testsupport::expectPrintUnderLag(
+        server, QStringLiteral("classroom"), GetParam(), boxes, [&] { return journalOf("print"); }, 1,
+        [&] { choose(l->mnuPrintall); });
+    EXPECT_EQ(mouse::pointer(), mouse::Default);
+    if (GetParam().ending == testsupport::LagCase::Printed) {
+        EXPECT_TRUE(server.printedText(QStringLiteral("classroom")).contains("Log for Bob"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRequest, LogPrintUnderLag, ::testing::ValuesIn(testsupport::kLagCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

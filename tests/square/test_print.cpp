@@ -329,6 +329,33 @@ TEST_F(SquarePrintTest, APrintServerThatNeverAnswersIsAFailedPrintAndTheWindowGo
     EXPECT_EQ(printer.documents().size(), 1u);
 }
 
+// The sheet on the real printer device, with the print server behind a relay that lags, and
+// hangs or trickles at each request in turn: the window waits no longer than the limits, the
+// outcome is journaled and said, and the pointer is back.
+class SquarePrintUnderLag : public SquarePrintTest, public ::testing::WithParamInterface<testsupport::LagCase> {};
+
+TEST_P(SquarePrintUnderLag, TheSheetEndsWithinTheLimits) {
+    testsupport::CupsServer server;
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.addDefaultQueue(QStringLiteral("classroom")));
+    frmSquare* w = openTeacher();
+    ASSERT_TRUE(w);
+    boxes.clear();
+    testsupport::ShortPrintWaits waits;
+    choose(probe(w).mnuprintWL);
+    ASSERT_EQ(journalOf("print"), QStringList{"print\tclassroom\t1"});
+    testsupport::expectPrintUnderLag(
+        server, QStringLiteral("classroom"), GetParam(), boxes, [&] { return journalOf("print"); }, 1,
+        [&] { choose(probe(w).mnuprintWL); });
+    EXPECT_EQ(mouse::pointer(), mouse::Default);
+    if (GetParam().ending == testsupport::LagCase::Printed) {
+        EXPECT_TRUE(server.printedText(QStringLiteral("classroom")).contains("WORD SQUARE"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRequest, SquarePrintUnderLag, ::testing::ValuesIn(testsupport::kLagCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SquarePrintTest, NoSquareIsToldAndNothingPrints) {
     ScopedPrinter printer(600, 4760, 6800);
     // Every word is longer than the 5 x 5 square is wide: the first build fails.

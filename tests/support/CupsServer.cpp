@@ -55,16 +55,20 @@ QByteArray ppd(const QString& filter) {
                           "*OrderDependency: 10 AnySetup *PageSize\n"
                           "*DefaultPageSize: A4\n"
                           "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                          "*PageSize Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
                           "*CloseUI: *PageSize\n"
                           "*OpenUI *PageRegion: PickOne\n"
                           "*OrderDependency: 10 AnySetup *PageRegion\n"
                           "*DefaultPageRegion: A4\n"
                           "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                          "*PageRegion Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
                           "*CloseUI: *PageRegion\n"
                           "*DefaultImageableArea: A4\n"
                           "*ImageableArea A4/A4: \"18 18 577 824\"\n"
+                          "*ImageableArea Letter/Letter: \"18 18 594 774\"\n"
                           "*DefaultPaperDimension: A4\n"
                           "*PaperDimension A4/A4: \"595 842\"\n"
+                          "*PaperDimension Letter/Letter: \"612 792\"\n"
                           "*DefaultResolution: 300dpi\n")
         .arg(filter)
         .toLatin1();
@@ -212,6 +216,11 @@ bool CupsServer::setDefault(const QString& name) {
     return run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
 }
 
+bool CupsServer::setPageSize(const QString& name, const QString& size) {
+    return run(QStringLiteral("lpadmin"),
+               {QStringLiteral("-p"), name, QStringLiteral("-o"), QStringLiteral("PageSize=") + size});
+}
+
 bool CupsServer::addDefaultQueue(const QString& name, bool accepting) {
     return addQueue(name) && setDefault(name) && (accepting || setAccepting(name, false));
 }
@@ -222,23 +231,26 @@ QString CupsServer::printedText(const QString& queue) {
     return pdfText(output(queue));
 }
 
-int CupsServer::jobCount(const QString& queue) {
+int CupsServer::jobsListed(const QStringList& lpstatArgs) {
     QString out;
-    if (!run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue},
-             &out))
+    if (!run(QStringLiteral("lpstat"), lpstatArgs, &out))
         return -1;
     return int(out.split(u'\n', Qt::SkipEmptyParts).size());
 }
+
+int CupsServer::jobCount(const QString& queue) {
+    return jobsListed({QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
+}
+
+int CupsServer::openJobs() { return jobsListed({QStringLiteral("-o")}); }
 
 bool CupsServer::waitUntilIdle() {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 30000) {
-        QString out;
-        if (!run(QStringLiteral("lpstat"), {QStringLiteral("-o")}, &out))
-            return false;
-        if (out.trimmed().isEmpty())
-            return true;
+        const int open = openJobs();
+        if (open <= 0)
+            return open == 0;
         QThread::msleep(100);
     }
     return false;

@@ -31,6 +31,8 @@ public:
     bool addQueue(const QString& name);
     bool setAccepting(const QString& name, bool accepting);
     bool setDefault(const QString& name);
+    // The paper the queue prints on unless told otherwise: "A4" (as it is made) or "Letter".
+    bool setPageSize(const QString& name, const QString& size);
     // A new queue made the default printer, accepting jobs or not.
     bool addDefaultQueue(const QString& name, bool accepting = true);
     QString output(const QString& queue) const;
@@ -42,11 +44,15 @@ public:
     bool waitUntilIdle();
     // The jobs the queue has taken, done or not.
     int jobCount(const QString& queue);
+    // The jobs on any queue not done yet (printing, or waiting for their documents).
+    int openJobs();
     QString errorLog() const;
 
 private:
     bool writeConfiguration();
     bool run(const QString& tool, const QStringList& args, QString* out = nullptr);
+    // How many jobs lpstat lists; -1 when it fails.
+    int jobsListed(const QStringList& lpstatArgs);
     QString file(const QString& relative) const;
 
     QTemporaryDir dir_;

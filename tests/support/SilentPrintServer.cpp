@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/Printer.h"
+#include "support/CupsServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -291,13 +293,85 @@ void SilentPrintServer::serve() {
     open_ = 0;
 }
 
+void PrintTo(const LagCase& c, std::ostream* os) { *os << c.name; }
+
+namespace {
+// How late every answer of a lagging server comes, and how long any one wait may last in a test
+// where it lags: a hang costs a second, and every answer late still comes well in time.
+constexpr int kLateMs = 300;
+constexpr int kShortWaitMs = 1000;
+}  // namespace
+
+const LagCase kLagCases[9] = {
+    {"EveryAnswerLate", {kLateMs}, LagCase::Printed},
+    {"SilentAtTheDefault", {kLateMs, 0}, LagCase::FailedBeforeDrawing},
+    {"SilentAtTheQueues", {kLateMs, 1}, LagCase::FailedBeforeDrawing},
+    {"SilentAtTheJob", {kLateMs, 2}, LagCase::FailedAfterDrawing},
+    {"SilentAtTheDocument", {kLateMs, 3}, LagCase::FailedAfterDrawing},
+    {"TrickleAtTheDefault", {kLateMs, 0, -1, Lag::Trickle}, LagCase::FailedBeforeDrawing},
+    {"TrickleAtTheQueues", {kLateMs, 1, -1, Lag::Trickle}, LagCase::FailedBeforeDrawing},
+    {"TrickleAtTheJob", {kLateMs, 2, -1, Lag::Trickle}, LagCase::FailedAfterDrawing},
+    {"TrickleAtTheDocument", {kLateMs, 3, -1, Lag::Trickle}, LagCase::FailedAfterDrawing},
+};
+
+ShortPrintWaits::ShortPrintWaits() { setPrintServerWaitMs(kShortWaitMs); }
+ShortPrintWaits::~ShortPrintWaits() { setPrintServerWaitMs(0); }
+
+int threadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+void expectPrintUnderLag(CupsServer& server, const QString& queue, const LagCase& c, ScriptedDialogs& dialogs,
+                         const std::function<QStringList()>& printLines, int pages,
+                         const std::function<void()>& print) {
+    const qsizetype journaled = printLines().size();
+    const size_t shown = dialogs.msgBoxes().size();
+    const bool printed = c.ending == LagCase::Printed;
+    if (!printed)
+        dialogs.answer(mb::OK);
+    {
+        SilentPrintServer relay(server.socket(), c.lag);
+        ASSERT_TRUE(relay.started());
+        const int threads = threadCount();
+        QElapsedTimer t;
+        t.start();
+        print();
+        // Each of the four answers late, one wait given up, and the margin of a busy machine.
+        EXPECT_LT(t.elapsed(), printServerWaitMs() + 4 * c.lag.delayMs + 1500) << "the print waited past its limits";
+        if (c.lag.hangAt >= 0) {
+            EXPECT_EQ(relay.held(), 1) << "the print never came to request " << c.lag.hangAt;
+        }
+        t.restart();
+        while ((relay.openConnections() > 0 || threadCount() > threads) && t.elapsed() < 1000)
+            QThread::msleep(10);
+        EXPECT_EQ(relay.openConnections(), 0) << "a connection to the print server outlived the print";
+        EXPECT_LE(threadCount(), threads) << "a worker outlived the print";
+    }
+    const QString line = printed ? QStringLiteral("print\t%1\t%2").arg(queue).arg(pages)
+                                 : QStringLiteral("print\tfailed\t%1")
+                                       .arg(c.ending == LagCase::FailedAfterDrawing ? pages : 0);
+    EXPECT_EQ(printLines().mid(journaled), QStringList{line});
+    const auto boxes = dialogs.msgBoxes();
+    ASSERT_EQ(boxes.size(), shown + (printed ? 0 : 1));
+    if (!printed) {
+        EXPECT_EQ(boxes.back().title, "Printing");
+        EXPECT_TRUE(boxes.back().text.startsWith("The printer could not print this."))
+            << boxes.back().text.toStdString();
+    }
+    // A job given up was cancelled before the print was over; one printed may still be at work.
+    if (!printed) {
+        EXPECT_EQ(server.openJobs(), 0) << "the server holds a job that will never be filled";
+    }
+    EXPECT_TRUE(server.waitUntilIdle());
+}
+
 void expectFailedPrintWithinTheWait(ScriptedDialogs& dialogs, const std::function<void()>& print) {
     dialogs.answer(mb::OK);
     const size_t shown = dialogs.msgBoxes().size();
     QElapsedTimer t;
     t.start();
     print();
-    EXPECT_LT(t.elapsed(), kPrintServerWaitMs + 5000) << "the print waited on the print server";
+    EXPECT_LT(t.elapsed(), printServerWaitMs() + 5000) << "the print waited on the print server";
     const auto boxes = dialogs.msgBoxes();
     ASSERT_EQ(boxes.size(), shown + 1);
     EXPECT_EQ(boxes.back().title, "Printing");

@@ -8,10 +8,12 @@
 // request is picked by its place among all the requests the relay has seen, or by its IPP
 // operation. While it lives, libcups in this process and the tools it runs talk to it.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <thread>
 
 #include "support/PrintClients.h"
@@ -72,7 +74,45 @@ private:
     bool started_ = false;
 };
 
+class CupsServer;
 class ScriptedDialogs;
+
+// One way a print server lags, and how a print under it ends. A print asks two questions as it
+// begins (CUPS-Get-Default, CUPS-Get-Printers), then makes its job (Create-Job) and sends its
+// document (Send-Document): requests 0 to 3.
+struct LagCase {
+    enum Ending { Printed, FailedBeforeDrawing, FailedAfterDrawing };
+    const char* name;
+    Lag lag;
+    Ending ending;
+};
+void PrintTo(const LagCase& c, std::ostream* os);
+
+// Every answer late; and besides, each of the four requests in turn never answered, in silence
+// or by an answer that never ends.
+extern const LagCase kLagCases[9];
+
+// While it lives, each wait on the print server ends at a short limit, so that a print test
+// whose server hangs costs little.
+class ShortPrintWaits {
+public:
+    ShortPrintWaits();
+    ~ShortPrintWaits();
+    ShortPrintWaits(const ShortPrintWaits&) = delete;
+    ShortPrintWaits& operator=(const ShortPrintWaits&) = delete;
+};
+
+// A print of `pages` pages to the queue, the default of the server, with the server behind a
+// relay that lags as the case says (under the wait limit in force): it is over within the
+// limit, the answers' delay and a margin; once it is, no worker or connection is left; it is
+// journaled (printLines: the journal's print lines so far) as printed only when the server took
+// the whole document, otherwise as failed and said in the print-failure box, which the dialogs
+// answer; and the server holds no job left unfilled.
+void expectPrintUnderLag(CupsServer& server, const QString& queue, const LagCase& c, ScriptedDialogs& dialogs,
+                         const std::function<QStringList()>& printLines, int pages, const std::function<void()>& print);
+
+// The threads of this process.
+int threadCount();
 
 // Runs a print (a menu item chosen, say) that must fail for want of an answer from the print
 // server: it is over within our wait for the server and a margin, not the minute a request

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -147,13 +148,30 @@ QByteArray usersFile(const QStringList& names) {
     return b;
 }
 
-QString pdfText(const QString& pdf) {
+namespace {
+
+// What a poppler tool says of the PDF, or a note saying why it could not read it.
+QString popplerSays(const QString& tool, const QStringList& args, const QString& pdf) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.start(tool, args);
     if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QStringLiteral("<%1 is not a readable PDF: %2%3>")
             .arg(pdf, p.errorString(), QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+QString pdfText(const QString& pdf) {
+    return popplerSays(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, pdf);
+}
+
+QSizeF pdfPageSize(const QString& pdf) {
+    const QString info = popplerSays(QStringLiteral("pdfinfo"), {pdf}, pdf);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts"))
+                                          .match(info);
+    EXPECT_TRUE(m.hasMatch()) << info.toStdString();
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
 QByteArray readFile(const QString& path) {

@@ -4,6 +4,7 @@
 // throwing ProgramEnded, and a fresh temporary folder on request.
 #include <QPointer>
 #include <QProcess>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -72,6 +73,8 @@ QByteArray readFile(const QString& path);
 // The text of a PDF file as pdftotext reads it in its layout (pages end in a form feed), or a
 // note saying why it could not be read.
 QString pdfText(const QString& pdf);
+// The size of its first page in points, as pdfinfo reads it (a failure when it cannot).
+QSizeF pdfPageSize(const QString& pdf);
 
 // USERS.DAT as the program writes it: the count, then the names, 16 characters each.
 QByteArray usersFile(const QStringList& names);
