@@ -1,11 +1,15 @@
 // The programs on a real X server, with and without a window manager: who has the keys, pressed
-// on the server's keyboard as a person presses them, and the frame maximised at every start.
-// The whole program runs on a virtual X server of its own (tests/CMakeLists.txt).
+// on the server's keyboard as a person presses them, the frame maximised at every start, and a
+// logout while a print waits on a print server. The whole program runs on a virtual X server of
+// its own (tests/CMakeLists.txt).
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <csignal>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -15,7 +19,10 @@
 
 #include "StartupFixture.h"
 #include "core/Catalogue.h"
+#include "platform/Printer.h"
+#include "support/CupsServer.h"
 #include "support/JournalFile.h"
+#include "support/SilentPrintServer.h"
 #include "support/StartedGlobals.h"
 #include "support/XDisplay.h"
 
@@ -145,6 +152,52 @@ TEST_F(WithoutAWindowManager, SaveAsRefusedOverAStoryLeavesTheKeysWithTheBook) {
     EXPECT_TRUE(answers(QStringLiteral("show\tfrmMenu\t")));
     EXPECT_EQ(inst.dir.read(QStringLiteral("TEXT/MINE.TXT")), QByteArray("\"Pip@s story\"\r\n"));
 }
+
+// A logout while a print waits on a print server that has stopped answering, as the job's
+// beginning asks which queue (request 1) or as its document goes (request 3): the program gives
+// the print up at once, with no box for nobody to answer, cancels the job it made, and ends
+// within our limit on a wait with the session logged.
+class SigtermWhileAPrintWaits : public WithoutAWindowManager, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SigtermWhileAPrintWaits, EndsWithinTheLimitAndLogsTheSession) {
+    testsupport::CupsServer server;
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.addDefaultQueue(QStringLiteral("classroom")));
+    const QString logBefore = testsupport::logFileText(inst.dir.read(QStringLiteral("LOG.DAT")));
+    {
+        // The program is started pointed at the relay, which hangs at that request.
+        testsupport::SilentPrintServer relay(server.socket(), testsupport::Lag{0, GetParam()});
+        ASSERT_TRUE(relay.started());
+        startKestrowToTheMenu();
+        x.press(Qt::Key_W, Qt::AltModifier);
+        ASSERT_TRUE(answers(QStringLiteral("show\tfrmBook")));
+        ASSERT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Writing"))) << x.focusTitle().toStdString();
+        x.press(Qt::Key_P, Qt::AltModifier);
+        x.press(Qt::Key_S);  // Story
+        ASSERT_TRUE(QTest::qWaitFor([&] { return relay.held() == 1; }, 10000)) << relay.requests() << " requests\n"
+                                                                               << journal().toStdString();
+        QElapsedTimer t;
+        t.start();
+        ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+        ASSERT_TRUE(program.waitForFinished(30000)) << journal().toStdString();
+        // At once, not when the wait under way would have ended.
+        EXPECT_LT(t.elapsed(), kPrintServerWaitMs / 2) << "the print held the program";
+    }
+    EXPECT_EQ(program.exitCode(), 0);
+    const QStringList lines = journalLines();
+    EXPECT_TRUE(lines.filter(QStringLiteral("msgbox\tPrinting")).isEmpty()) << journal().toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^print\t"))),
+              QStringList{QStringLiteral("print\tfailed\t%1").arg(GetParam() < 2 ? 0 : 1)});
+    EXPECT_EQ(lines.last(), QStringLiteral("exit\t0"));
+    const QString log = testsupport::logFileText(inst.dir.read(QStringLiteral("LOG.DAT")));
+    EXPECT_TRUE(log.startsWith(logBefore) && log.mid(logBefore.size()).contains(QStringLiteral("Session time:")))
+        << log.mid(logBefore.size()).toStdString();
+    EXPECT_EQ(server.openJobs(), 0) << "the job given up was left on the server unfilled";
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, SigtermWhileAPrintWaits, ::testing::Values(1, 3), [](const auto& info) {
+    return std::string(info.param == 1 ? "AskingTheQueue" : "SendingTheDocument");
+});
 
 namespace {
 
