@@ -9,13 +9,13 @@
 // page, after one unmeasured sound that lets the recorder settle; the time from the click to
 // the first loud sample of the sentence arriving from the output's monitor through a recorder
 // asking for 10 ms latency, less the sound's own leading quiet. The recorder's latency is
-// included, so the figures are upper bounds. Target: 50 ms.
+// included, so the figures are upper bounds. Target: 50 ms. Also the underline's lead: from the
+// paint of the first word's underline to the start of the sound on the output (the first loud
+// sample less the sound's own leading quiet); positive when the underline comes first.
 #include <QApplication>
-#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -191,8 +191,7 @@ void BM_ClickToSoundStart(benchmark::State& state) {
     constexpr int kRate = 22050;
     constexpr int kLoud = 2000;
     QProcess rec;
-    rec.start(recorder, {"--device=" + QString::fromUtf8(QMediaDevices::defaultAudioOutput().id()) + ".monitor",
-                         "--format=s16le", "--channels=1", "--rate=" + QString::number(kRate), "--latency-msec=10"});
+    rec.start(recorder, {"--device=@DEFAULT_MONITOR@", "--format=s16le", "--channels=1", "--rate=" + QString::number(kRate), "--latency-msec=10"});
     // Each chunk read gives the arrival time of its last sample.
     std::optional<double> heardAt;
     QByteArray pending;
@@ -219,7 +218,10 @@ void BM_ClickToSoundStart(benchmark::State& state) {
     press(in.cmdEar);
     waitYielding(0.5);
 
+    PaintProbe paints;
+    book->Shape1->installEventFilter(&paints);
     std::vector<double> delays;
+    std::vector<double> leads;
     for (auto _ : state) {
         while (gFrame < gFrameCount) {
             press(in.cmdNext);
@@ -229,11 +231,15 @@ void BM_ClickToSoundStart(benchmark::State& state) {
                 continue;
             waitYielding(0.3);
             heardAt.reset();
+            paints.paints.clear();
             const double clicked = now();
             press(in.cmdEar);  // Hear acts as the mouse releases it
             waitYielding(0.5, [&] { return heardAt.has_value(); });  // the recorder's last chunks
-            if (heardAt)
+            if (heardAt) {
                 delays.push_back((*heardAt - clicked - *quiet) * 1000.0);
+                if (!paints.paints.empty())
+                    leads.push_back((*heardAt - *quiet - paints.paints.front().at) * 1000.0);
+            }
         }
         state.PauseTiming();
         press(in.cmdRestart);
@@ -244,6 +250,8 @@ void BM_ClickToSoundStart(benchmark::State& state) {
     state.counters["clicks"] = double(delays.size());
     state.counters["delay_median_ms"] = median(delays);
     state.counters["delay_max_ms"] = delays.empty() ? 0 : *std::max_element(delays.begin(), delays.end());
+    state.counters["lead_median_ms"] = median(leads);
+    book->Shape1->removeEventFilter(&paints);
     closeBook(book);
     qputenv("KESTROW_AUDIO", savedAudio);
 }
