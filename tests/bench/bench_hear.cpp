@@ -8,10 +8,14 @@
 // BM_ClickToSoundStart (real device, skipped without a sound server): a click on Hear for every
 // page, after one unmeasured sound that lets the recorder settle; the time from the click to
 // the first loud sample of the sentence arriving from the output's monitor through a recorder
-// asking for 10 ms latency, less the sound's own leading quiet. The recorder's latency is
-// included, so the figures are upper bounds. Target: 50 ms. Also the underline's lead: from the
+// asking for 10 ms latency, less the sound's own leading quiet. Target: 50 ms. The sample's
+// time is reckoned back from the end of the chunk it came in, as though the chunk had just
+// been played; a sink that renders ahead of the clock (a null sink does, by up to its latency)
+// makes that come early, even before the click. The arrival of the chunk itself is a bound from
+// above (delay_bound), the recorder's latency included. Also the underline's lead: from the
 // paint of the first word's underline to the start of the sound on the output (the first loud
-// sample less the sound's own leading quiet); positive when the underline comes first.
+// sample less the sound's own leading quiet), reckoned both ways; positive when the underline
+// comes first.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -194,6 +198,7 @@ void BM_ClickToSoundStart(benchmark::State& state) {
     rec.start(recorder, {"--device=@DEFAULT_MONITOR@", "--format=s16le", "--channels=1", "--rate=" + QString::number(kRate), "--latency-msec=10"});
     // Each chunk read gives the arrival time of its last sample.
     std::optional<double> heardAt;
+    std::optional<double> arrivedAt;
     QByteArray pending;
     QObject::connect(&rec, &QProcess::readyReadStandardOutput, [&] {
         const double at = now();
@@ -201,8 +206,10 @@ void BM_ClickToSoundStart(benchmark::State& state) {
         const qsizetype whole = pending.size() / 2 * 2;
         if (!heardAt) {
             const QByteArray chunk = pending.left(whole);
-            if (const auto t = firstLoud(chunk, kRate, kLoud))
+            if (const auto t = firstLoud(chunk, kRate, kLoud)) {
                 heardAt = at - (double(whole / 2) / kRate - *t);
+                arrivedAt = at;
+            }
         }
         pending = pending.mid(whole);
     });
@@ -220,8 +227,8 @@ void BM_ClickToSoundStart(benchmark::State& state) {
 
     PaintProbe paints;
     book->Shape1->installEventFilter(&paints);
-    std::vector<double> delays;
-    std::vector<double> leads;
+    std::vector<double> delays, delayBounds;
+    std::vector<double> leads, leadBounds;
     for (auto _ : state) {
         while (gFrame < gFrameCount) {
             press(in.cmdNext);
@@ -231,14 +238,18 @@ void BM_ClickToSoundStart(benchmark::State& state) {
                 continue;
             waitYielding(0.3);
             heardAt.reset();
+            arrivedAt.reset();
             paints.paints.clear();
             const double clicked = now();
             press(in.cmdEar);  // Hear acts as the mouse releases it
             waitYielding(0.5, [&] { return heardAt.has_value(); });  // the recorder's last chunks
             if (heardAt) {
                 delays.push_back((*heardAt - clicked - *quiet) * 1000.0);
-                if (!paints.paints.empty())
+                delayBounds.push_back((*arrivedAt - clicked - *quiet) * 1000.0);
+                if (!paints.paints.empty()) {
                     leads.push_back((*heardAt - *quiet - paints.paints.front().at) * 1000.0);
+                    leadBounds.push_back((*arrivedAt - *quiet - paints.paints.front().at) * 1000.0);
+                }
             }
         }
         state.PauseTiming();
@@ -250,7 +261,9 @@ void BM_ClickToSoundStart(benchmark::State& state) {
     state.counters["clicks"] = double(delays.size());
     state.counters["delay_median_ms"] = median(delays);
     state.counters["delay_max_ms"] = delays.empty() ? 0 : *std::max_element(delays.begin(), delays.end());
+    state.counters["delay_bound_median_ms"] = median(delayBounds);
     state.counters["lead_median_ms"] = median(leads);
+    state.counters["lead_bound_median_ms"] = median(leadBounds);
     book->Shape1->removeEventFilter(&paints);
     closeBook(book);
     qputenv("KESTROW_AUDIO", savedAudio);
