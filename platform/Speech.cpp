@@ -2,13 +2,7 @@
 
 #include <espeak-ng/speak_lib.h>
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
-#include <QThread>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -16,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/Journal.h"
+#include "platform/SoundOutput.h"
 #include "platform/WaveDevice.h"
 
 namespace {
@@ -168,45 +163,18 @@ std::vector<SpeechWordEvent> wordEvents(const QString& text, const std::vector<R
     return out;
 }
 
-// Plays 16-bit mono samples on the default output and returns when they have been heard,
-// without processing events.
+// Plays 16-bit mono samples through the sound server and returns when they have been heard,
+// or at once when they cannot be, without processing events.
 void playBlocking(const std::vector<int16_t>& samples, int rate) {
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    if (output.isNull() || samples.empty())
+    if (samples.empty())
         return;
-    QAudioFormat format;
-    format.setSampleRate(rate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!output.isFormatSupported(format))
-        return;
-
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    const auto duration = std::chrono::duration<double>(double(samples.size()) / rate);
-    // The output's own latency: the last samples are still on their way when all are written.
-    const auto heard = start + std::chrono::duration_cast<Clock::duration>(duration) +
-                       std::chrono::milliseconds(200);
-    const auto giveUp = heard + std::chrono::seconds(3);
-
-    QAudioSink sink(output, format);
-    QIODevice* io = sink.start();
-    if (!io || sink.error() != QAudio::NoError)
-        return;
-    const char* bytes = reinterpret_cast<const char*>(samples.data());
-    const qsizetype total = qsizetype(samples.size() * sizeof(int16_t));
-    qsizetype written = 0;
-    while (written < total && Clock::now() < giveUp && sink.error() == QAudio::NoError) {
-        const qsizetype room = qMin<qsizetype>(sink.bytesFree(), total - written);
-        const qint64 n = room > 0 ? io->write(bytes + written, room) : 0;
-        if (n > 0)
-            written += n;
-        else
-            QThread::msleep(5);
-    }
-    while (Clock::now() < heard)
-        QThread::msleep(5);
-    sink.stop();
+    const QByteArray bytes(reinterpret_cast<const char*>(samples.data()), qsizetype(samples.size() * sizeof(int16_t)));
+    const soundout::Id id = soundout::play({bytes, rate, 1, 0});
+    // The sound ends by itself within its length and the limits of its start and end; this
+    // bound only keeps a fault there from holding the program.
+    const double length = double(samples.size()) / rate;
+    if (!soundout::waitEnded(id, length + soundout::kStartLimit + 3.0))
+        soundout::stop(id);
 }
 
 // Called with engineMutex held, the engine started.

@@ -1,20 +1,13 @@
 #include "platform/WaveDevice.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
-#include <QMediaDevices>
-#include <QPointer>
 #include <QSet>
-#include <QThread>
 #include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Journal.h"
+#include "platform/SoundOutput.h"
 #include "platform/WavFile.h"
 
 namespace {
@@ -152,17 +145,8 @@ public:
     using DeviceBase::DeviceBase;
 };
 
-QAudioFormat formatOf(const WavData& wav) {
-    QAudioFormat f;
-    f.setSampleRate(wav.sampleRate);
-    f.setChannelCount(wav.channels);
-    f.setSampleFormat(QAudioFormat::Int16);
-    return f;
-}
-
-// Plays through QAudioSink in pull mode from a buffer over our decoded samples. The sink lives
-// on the creating thread; when that is the application's thread it is parented to the
-// application, so a device that outlives the application finds it already gone.
+// Plays through the program's connection to the sound server, which never waits on the server
+// here: a sound that cannot start soon enough is not heard, and Mode keeps the time without it.
 class RealDevice final : public DeviceBase {
 public:
     using DeviceBase::DeviceBase;
@@ -171,45 +155,18 @@ public:
 protected:
     void startSound(const WavData& wav, double from) override {
         stopSound();
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return;
-        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-        if (output.isNull())
-            return;
-        const QAudioFormat format = formatOf(wav);
-        const QByteArray& samples = wav.samples;
-        if (!output.isFormatSupported(format)) {
-            qWarning("WaveDevice: the audio output cannot play %d Hz, %d channel(s); silent",
-                     format.sampleRate(), format.channelCount());
-            return;
-        }
-        const qsizetype frame = format.bytesPerFrame();
-        const qsizetype start = qMin(samples.size(), qsizetype(from * format.sampleRate()) * frame);
-
-        buffer_ = std::make_unique<QBuffer>();
-        buffer_->setData(samples);
-        buffer_->open(QIODevice::ReadOnly);
-        buffer_->seek(start);
-        QObject* parent = QThread::currentThread() == app->thread() ? app : nullptr;
-        sink_ = new QAudioSink(output, format, parent);
-        sink_->start(buffer_.get());
+        const qsizetype frame = qsizetype(wav.channels) * 2;
+        const qsizetype start = qMin(wav.samples.size(), qsizetype(from * wav.sampleRate) * frame);
+        sound_ = soundout::play({wav.samples, wav.sampleRate, wav.channels, start});
     }
 
     void stopSound() override {
-        if (sink_) {
-            QAudioSink* sink = sink_;
-            sink_ = nullptr;
-            sink->reset();
-            sink->stop();
-            delete sink;
-        }
-        buffer_.reset();
+        soundout::stop(sound_);
+        sound_ = 0;
     }
 
 private:
-    QPointer<QAudioSink> sink_;
-    std::unique_ptr<QBuffer> buffer_;
+    soundout::Id sound_ = 0;
 };
 
 }  // namespace
@@ -223,11 +180,7 @@ std::unique_ptr<WaveDevice> WaveDevice::createReal(const QString& controlName) {
 }
 
 bool WaveDevice::audioAvailable() {
-    if (qEnvironmentVariable("KESTROW_AUDIO").compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (!QCoreApplication::instance())
-        return false;
-    return !QMediaDevices::defaultAudioOutput().isNull();
+    return qEnvironmentVariable("KESTROW_AUDIO").compare(QLatin1String("null"), Qt::CaseInsensitive) != 0;
 }
 
 std::unique_ptr<WaveDevice> WaveDevice::create(const QString& controlName) {

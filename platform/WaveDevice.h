@@ -2,8 +2,8 @@
 // One wave-audio multimedia control: DeviceType "WaveAudio", FileName, the commands "Open",
 // "Play", "Prev", "Stop", "Close", and Mode. Mode follows the clock on every device: 526 from
 // Play until the rest of the file's duration has passed, 525 when stopped, 524 when not open.
-// The real device plays the samples through QAudioSink meanwhile; the null device keeps the
-// same timing without sound (no audio output, or KESTROW_AUDIO=null).
+// The real device plays the samples through the sound server meanwhile, when one answers; the
+// null device keeps the same timing without sound (KESTROW_AUDIO=null).
 #include <QString>
 #include <memory>
 
@@ -32,7 +32,8 @@ public:
 
     QString controlName() const { return control_; }
 
-    // The device for a control: real when audio output exists and KESTROW_AUDIO is not "null".
+    // The device for a control: real unless KESTROW_AUDIO is "null". The real one looks for the
+    // sound server at each sound, so one that answers later is heard.
     static std::unique_ptr<WaveDevice> create(const QString& controlName);
     static std::unique_ptr<WaveDevice> createNull(const QString& controlName);
     static std::unique_ptr<WaveDevice> createReal(const QString& controlName);

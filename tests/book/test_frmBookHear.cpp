@@ -1020,6 +1020,16 @@ protected:
         qputenv("KESTROW_AUDIO", savedAudio);
         RealClockHearTest::TearDown();
     }
+    static double now() { return realClock().monotonic(); }
+    // The sample book open on its second page; lastMark is when that page's last word ends.
+    frmBook* openOnSecondPage(double& lastMark) {
+        frmBook* b = openBook();
+        auto in = probe(b);
+        click(in.cmdNext);
+        lastMark = in.Book.MarkTime(in.FrameWordCount(), 2);
+        return b;
+    }
+
     QByteArray savedAudio;
     QLockFile soundLock{QDir::tempPath() + "/kestrow-sound-tests.lock"};
 };
@@ -1033,14 +1043,8 @@ struct Voice {
 };
 Voice voiceOf(const QByteArray& s16, int rate, int threshold) {
     const auto* s = reinterpret_cast<const int16_t*>(s16.constData());
-    const qsizetype n = s16.size() / 2;
-    qsizetype first = 0;
-    while (first < n && std::abs(int(s[first])) < threshold)
-        ++first;
-    qsizetype last = n - 1;
-    while (last > first && std::abs(int(s[last])) < threshold)
-        --last;
-    if (first == n)
+    const auto [first, last] = testsupport::loudRange(s16, threshold);
+    if (first < 0)
         return {};
     qsizetype silent = 0;
     for (qsizetype i = first; i <= last;) {
@@ -1052,6 +1056,24 @@ Voice voiceOf(const QByteArray& s16, int rate, int threshold) {
         i = std::max(j, i + 1);
     }
     return {double(first) / rate, double(last) / rate, double(silent) / rate};
+}
+
+// What the recorder has heard and hears until the output has been quiet for a while (it lags
+// behind Mode); the recorder is stopped then.
+constexpr int kLoud = 2000;
+QByteArray untilQuiet(QProcess& rec) {
+    const auto now = [] { return realClock().monotonic(); };
+    QByteArray heard = rec.readAllStandardOutput();
+    for (double quietSince = now(), until = now() + 3.0; now() - quietSince < 0.4 && now() < until;) {
+        rec.waitForReadyRead(20);
+        const QByteArray more = rec.readAllStandardOutput();
+        if (voiceOf(more, testsupport::kRecordingRate, kLoud).first >= 0)
+            quietSince = now();
+        heard += more;
+    }
+    rec.kill();
+    rec.waitForFinished(3000);
+    return heard;
 }
 
 TEST_F(RealDeviceHearTest, TheSentencePlaysToItsEndAndModeLeavesPlayingOnTime) {
@@ -1067,7 +1089,6 @@ TEST_F(RealDeviceHearTest, TheSentencePlaysToItsEndAndModeLeavesPlayingOnTime) {
     ASSERT_TRUE(wav.has_value());
     ASSERT_EQ(wav->bitsPerSample, 16);
     ASSERT_EQ(wav->channels, 1);
-    constexpr int kLoud = 2000;
     const Voice inFile = voiceOf(wav->samples, wav->sampleRate, kLoud);
     ASSERT_GE(inFile.first, 0.0);
 
@@ -1104,17 +1125,7 @@ TEST_F(RealDeviceHearTest, TheSentencePlaysToItsEndAndModeLeavesPlayingOnTime) {
         waitYielding(length + 2.0, [&] { return in.MMControl1->Mode() != mci::ModePlay; });
         waitYielding(0.1);
         sampler.stop();
-        // The output lags behind Mode; it is over once it has been quiet for a while.
-        QByteArray heard = rec.readAllStandardOutput();
-        for (double quietSince = now(), until = now() + 3.0; now() - quietSince < 0.4 && now() < until;) {
-            rec.waitForReadyRead(20);
-            const QByteArray more = rec.readAllStandardOutput();
-            if (voiceOf(more, testsupport::kRecordingRate, kLoud).first >= 0)
-                quietSince = now();
-            heard += more;
-        }
-        rec.kill();
-        rec.waitForFinished(3000);
+        const QByteArray heard = untilQuiet(rec);
 
         // Play came after 0 and before the first reading of 526; Mode left Playing after the
         // last reading of 526 and before the next reading.
@@ -1147,6 +1158,50 @@ TEST_F(RealDeviceHearTest, TheSentencePlaysToItsEndAndModeLeavesPlayingOnTime) {
         return;
     }
     ADD_FAILURE() << "no hearing was clear; in each:\n" << unclear;
+}
+
+// The sound server stopped in the middle of a sentence and started again seconds later, as a
+// session restarts it: the underline went on meanwhile, and the next Hear is heard.
+TEST_F(RealDeviceHearTest, HearIsHeardAgainOnceTheSoundServerIsBack) {
+    double lastMark = 0;
+    auto in = probe(openOnSecondPage(lastMark));
+    double lost = 0;
+    QTimer::singleShot(300, [&lost] {
+        EXPECT_TRUE(testsupport::stopOwnSoundServer());
+        lost = now();
+    });
+    const double t0 = now();
+    click(in.cmdEar);
+    EXPECT_GE(now() - t0, lastMark);
+    ASSERT_GT(lost, 0.0) << "the sentence ended before the server was stopped";
+    // Away for longer than a reconnection or two a few seconds after the loss would wait.
+    waitYielding(4.5 - (now() - lost));
+    ASSERT_TRUE(testsupport::restartOwnSoundServer());
+
+    click(in.cmdNext);  // page 3
+    QProcess rec;
+    ASSERT_TRUE(testsupport::startRecording(rec));
+    click(in.cmdEar);
+    EXPECT_GE(voiceOf(untilQuiet(rec), testsupport::kRecordingRate, kLoud).first, 0.0)
+        << "the sentence is not heard once the server is back";
+}
+
+// A sound server that hangs holds the page neither while the sentence is heard nor after it:
+// Hear walks the underline on the clock and ends at the last mark, and the page then turns at
+// once.
+TEST_F(RealDeviceHearTest, AHungSoundServerHoldsNeitherHearNorThePageTurn) {
+    double lastMark = 0;
+    auto in = probe(openOnSecondPage(lastMark));
+    testsupport::HeldSoundServer held(6.0);
+    // Generous bounds, for a busy machine: held, the window would wait the 6 s.
+    const double t0 = now();
+    click(in.cmdEar);
+    EXPECT_GE(now() - t0, lastMark);
+    EXPECT_LT(now() - t0, lastMark + 1.0) << "Hear waited for the hung server";
+    const double t1 = now();
+    click(in.cmdNext);
+    EXPECT_EQ(gFrame, 3);
+    EXPECT_LT(now() - t1, 1.0) << "the page did not turn at once";
 }
 
 }  // namespace

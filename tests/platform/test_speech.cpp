@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QProcess>
 #include <chrono>
 
 #include "platform/Journal.h"
 #include "platform/Speech.h"
+#include "support/SoundFiles.h"
 #include "support/SoundServer.h"
 #include "support/TestEnv.h"
 
@@ -112,13 +114,33 @@ TEST(Speech, SpeakIsJournalledAndReturnsWhenDone) {
     EXPECT_EQ(line.section('\t', 1), "speak\tHello there.\\r\\nBye.");
 }
 
-// Through the real output, Speak does not return before the sound has been played.
+// The real output of the test's own sound server, taken in turns with the other real sound
+// tests, with KESTROW_AUDIO as the programs start.
+class RealOutput {
+public:
+    RealOutput() { lock_.setStaleLockTime(0); }
+    ::testing::AssertionResult take() {
+        if (auto server = testsupport::useOwnSoundServer(); !server)
+            return server;
+        if (!lock_.lock())
+            return ::testing::AssertionFailure() << "the lock of the sound tests cannot be taken";
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    testsupport::AudioSwitchedOn audio_;
+    QLockFile lock_{QDir::tempPath() + "/kestrow-sound-tests.lock"};
+};
+
+double secondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Through the real output, Speak does not return before the sound has been played, and it is
+// heard.
 TEST(Speech, SpeakWaitsForTheSoundOnARealOutput) {
-    ASSERT_TRUE(testsupport::useOwnSoundServer());
-    // Taken in turns with the other real sound tests.
-    QLockFile soundLock(QDir::tempPath() + "/kestrow-sound-tests.lock");
-    soundLock.setStaleLockTime(0);
-    ASSERT_TRUE(soundLock.lock());
+    RealOutput output;
+    ASSERT_TRUE(output.take());
     auto voice = SpeechVoice::create();
     ASSERT_TRUE(voice);
     const QString text = QStringLiteral("One, two, three.");
@@ -126,12 +148,30 @@ TEST(Speech, SpeakWaitsForTheSoundOnARealOutput) {
     ASSERT_TRUE(s);
     const double length = double(s->samples.size()) / s->sampleRate;
 
-    const QByteArray saved = qgetenv("KESTROW_AUDIO");
-    qunsetenv("KESTROW_AUDIO");
+    QProcess rec;
+    ASSERT_TRUE(testsupport::startRecording(rec));
     const auto t0 = std::chrono::steady_clock::now();
     voice->Speak(text);
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    qputenv("KESTROW_AUDIO", saved);
+    const double took = secondsSince(t0);
     EXPECT_GE(took, length);
     EXPECT_LT(took, length + 2.0);
+    rec.waitForReadyRead(300);
+    const QByteArray heard = rec.readAllStandardOutput();
+    rec.kill();
+    rec.waitForFinished(3000);
+    EXPECT_GT(testsupport::peakOf(heard), 2000) << "the speech was not heard";
+}
+
+// A sound server that hangs does not hold Speak: the speech cannot start, and Speak returns
+// soon, as it does with no output.
+TEST(Speech, SpeakDoesNotWaitForAHungServer) {
+    RealOutput output;
+    ASSERT_TRUE(output.take());
+    auto voice = SpeechVoice::create();
+    ASSERT_TRUE(voice);
+    testsupport::HeldSoundServer held(5.0);
+    const auto t0 = std::chrono::steady_clock::now();
+    voice->Speak(QStringLiteral("One, two, three."));
+    // A generous bound, for a busy machine: held, Speak would wait the 5 s.
+    EXPECT_LT(secondsSince(t0), 2.0) << "Speak waited for the hung server";
 }

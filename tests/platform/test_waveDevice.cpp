@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QTimer>
 #include <cmath>
 #include <sndfile.h>
 #include <vector>
@@ -264,6 +265,7 @@ protected:
         device = WaveDevice::createReal(QStringLiteral("MMControl1"));
     }
     void TearDown() override {
+        stopRecording();
         device.reset();
         if (previous)
             setClock(previous == &realClock() ? nullptr : previous);
@@ -310,10 +312,51 @@ protected:
         EXPECT_GE(readings.back().after, length);
     }
 
+    // What reaches the output in the next `seconds` (16-bit mono at the recording's rate),
+    // events processed meanwhile.
+    QByteArray listen(double seconds) {
+        QByteArray got;
+        const double t0 = now();
+        while (now() - t0 < seconds) {
+            rec.waitForReadyRead(5);
+            got += rec.readAllStandardOutput();
+            DoEvents();
+        }
+        return got;
+    }
+    int loudest(double seconds) { return testsupport::peakOf(listen(seconds)); }
+    // Records anew: a recorder that lost its server with ours has ended.
+    void record() {
+        stopRecording();
+        ASSERT_TRUE(testsupport::startRecording(rec));
+    }
+    void stopRecording() {
+        rec.kill();
+        rec.waitForFinished(3000);
+    }
+    void open(const QString& name) {
+        device->FileName = dir.file(name);
+        ASSERT_TRUE(device->Command(QStringLiteral("Open")));
+    }
+    // Plays the open sound from its start and gives the loudest sample heard meanwhile.
+    int playHeard() {
+        device->Command(QStringLiteral("Prev"));
+        EXPECT_TRUE(device->Command(QStringLiteral("Play")));
+        return loudest(std::min(0.8, device->Length()));
+    }
+    // The playback streams on the server, once those that are about to end have ended.
+    int streamsSettled() {
+        int streams = testsupport::ownSoundServerStreams();
+        for (const double t0 = now(); streams > 0 && now() - t0 < 1.0; streams = testsupport::ownSoundServerStreams())
+            waitYielding(0.05);
+        return streams;
+    }
+
     QLockFile soundLock{QDir::tempPath() + "/kestrow-sound-tests.lock"};
     Clock* previous = nullptr;
     testsupport::TempDir dir;
     std::unique_ptr<WaveDevice> device;
+    QProcess rec;
 };
 
 TEST_F(RealWaveDevice, AudioIsAvailableUnlessSwitchedOff) {
@@ -375,24 +418,10 @@ TEST_F(RealWaveDevice, CloseAndDestructionWhilePlaying) {
 // The samples really reach the sound server: a recording of the default output's monitor
 // hears the tone while the device plays, and silence once it is closed.
 TEST_F(RealWaveDevice, TheSoundReachesTheOutputAndCloseCutsIt) {
-    QProcess rec;
-    ASSERT_TRUE(testsupport::startRecording(rec));
-    auto loudest = [&](double seconds) {
-        int peak = 0;
-        const double t0 = now();
-        while (now() - t0 < seconds) {
-            rec.waitForReadyRead(5);
-            const QByteArray got = rec.readAllStandardOutput();
-            for (qsizetype i = 0; i + 1 < got.size(); i += 2)
-                peak = std::max(peak, std::abs(int(int16_t(uchar(got[i]) | (uchar(got[i + 1]) << 8)))));
-            DoEvents();
-        }
-        return peak;
-    };
+    ASSERT_NO_FATAL_FAILURE(record());
     loudest(0.2);
     dir.write("long.wav", tone16(3.0, 22050));
-    device->FileName = dir.file("long.wav");
-    ASSERT_TRUE(device->Command(QStringLiteral("Open")));
+    ASSERT_NO_FATAL_FAILURE(open("long.wav"));
     ASSERT_TRUE(device->Command(QStringLiteral("Play")));
     EXPECT_GT(loudest(0.8), 4000);
     ASSERT_TRUE(device->Command(QStringLiteral("Close")));
@@ -401,8 +430,7 @@ TEST_F(RealWaveDevice, TheSoundReachesTheOutputAndCloseCutsIt) {
 
     // 8-bit samples are heard too, and a sound saved as ADPCM.
     dir.write("long8.wav", tone8(2.0, 11025));
-    device->FileName = dir.file("long8.wav");
-    ASSERT_TRUE(device->Command(QStringLiteral("Open")));
+    ASSERT_NO_FATAL_FAILURE(open("long8.wav"));
     ASSERT_TRUE(device->Command(QStringLiteral("Play")));
     EXPECT_GT(loudest(0.8), 4000);
     device->Command(QStringLiteral("Close"));
@@ -411,13 +439,165 @@ TEST_F(RealWaveDevice, TheSoundReachesTheOutputAndCloseCutsIt) {
     for (float& v : sine)
         v *= 2;  // half of full scale
     dir.write("ima.wav", testsupport::encodeWav(SF_FORMAT_IMA_ADPCM, 1, 11025, sine));
-    device->FileName = dir.file("ima.wav");
-    ASSERT_TRUE(device->Command(QStringLiteral("Open")));
+    ASSERT_NO_FATAL_FAILURE(open("ima.wav"));
     ASSERT_TRUE(device->Command(QStringLiteral("Play")));
     EXPECT_GT(loudest(0.8), 4000);
     device->Command(QStringLiteral("Close"));
-    rec.kill();
-    rec.waitForFinished(3000);
+}
+
+// How long the loud part of a recording lasts: from its first sample at or above the threshold
+// to its last; 0 when none is.
+double loudSeconds(const QByteArray& s16, int threshold = 2000) {
+    const auto [first, last] = testsupport::loudRange(s16, threshold);
+    return first < 0 ? 0.0 : double(last - first + 1) / testsupport::kRecordingRate;
+}
+
+// The device looks for the server at each sound: one that was not there when the program made
+// its devices, or that went away in the middle of a sound and came back seconds later, is heard
+// at the next sound. While it is away, sounds play silent on the clock.
+TEST_F(RealWaveDevice, AServerThatComesLateOrComesBackIsHeardAtTheNextSound) {
+    const testsupport::AudioSwitchedOn audio;
+    dir.write("tone.wav", tone16(0.6, 22050));
+    ASSERT_TRUE(testsupport::stopOwnSoundServer());
+    device = WaveDevice::create(QStringLiteral("MMControl1"));
+    ASSERT_NO_FATAL_FAILURE(open("tone.wav"));
+    expectModeFollowsLength(playAndWatch(), 0.6);
+
+    ASSERT_TRUE(testsupport::restartOwnSoundServer());
+    ASSERT_NO_FATAL_FAILURE(record());
+    EXPECT_GT(playHeard(), 4000) << "a server started after the device is not heard";
+
+    dir.write("long.wav", tone16(2.0, 22050));
+    ASSERT_NO_FATAL_FAILURE(open("long.wav"));
+    const double played = now();
+    ASSERT_TRUE(device->Command(QStringLiteral("Play")));
+    waitYielding(0.3);
+    ASSERT_TRUE(testsupport::stopOwnSoundServer());
+    const double lost = now();
+    waitYielding(5.0, [&] { return device->Mode() != mci::ModePlay; });
+    EXPECT_GE(now() - played, 2.0) << "Mode did not keep to the clock when the server went";
+    EXPECT_LT(now() - played, 2.5) << "Mode did not keep to the clock when the server went";
+    // Away for longer than a reconnection or two a few seconds after the loss would wait.
+    waitYielding(4.5 - (now() - lost));
+    ASSERT_TRUE(testsupport::restartOwnSoundServer());
+    ASSERT_NO_FATAL_FAILURE(record());
+    EXPECT_GT(playHeard(), 4000) << "a server that came back is not heard";
+    waitYielding(2.0, [&] { return device->Mode() != mci::ModePlay; });
+    EXPECT_EQ(streamsSettled(), 0);
+}
+
+// A server that hangs holds neither Play nor the program: Play returns at once, Mode runs by
+// the clock and the program's timers go on, whether it hung before the first sound (while the
+// connection is made) or once connected. When it goes on, the sound that could not start is
+// not played late and leaves no stream behind, and the next one is heard.
+TEST_F(RealWaveDevice, AHungServerHoldsNeitherPlayNorTheProgram) {
+    dir.write("tone.wav", tone16(0.6, 22050));
+    for (const char* when : {"before the first sound", "once connected"}) {
+        SCOPED_TRACE(when);
+        std::vector<Reading> readings;
+        double longestGap = 0.0;
+        {
+            testsupport::HeldSoundServer held(5.0);
+            // A timer of the program's own thread: how long it went without a tick.
+            double lastTick = now();
+            QTimer ticker;
+            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                longestGap = std::max(longestGap, now() - lastTick);
+                lastTick = now();
+            });
+            ticker.start(10);
+            ASSERT_NO_FATAL_FAILURE(open("tone.wav"));
+            readings = playAndWatch();
+            longestGap = std::max(longestGap, now() - lastTick);
+        }
+        ASSERT_FALSE(readings.empty());
+        // Generous bounds, for a busy machine: held, the program would wait the 5 s.
+        EXPECT_LT(readings.front().before, 0.4) << "Play waited for the hung server";
+        expectModeFollowsLength(readings, 0.6);
+        EXPECT_LT(longestGap, 1.0) << "the program's own thread was held";
+
+        ASSERT_NO_FATAL_FAILURE(record());
+        EXPECT_LT(loudest(0.5), 200) << "the sound that could not start was played late";
+        EXPECT_EQ(streamsSettled(), 0);
+        EXPECT_GT(playHeard(), 4000) << "the next sound is not heard";
+        device->Command(QStringLiteral("Close"));
+        stopRecording();
+    }
+}
+
+// Once a sound has ended, by itself or by a command, its stream is gone from the server, so
+// that the output can sleep while a page stays open. A sound that plays out is heard whole first.
+TEST_F(RealWaveDevice, NoStreamIsLeftOnTheServerOnceASoundHasEnded) {
+    dir.write("tone.wav", tone16(0.5, 22050));
+    struct Case {
+        const char* name;
+        const char* command;  // sent 0.2 s into the sound; none: it plays out
+    };
+    for (const Case& c : {Case{"played out", nullptr}, Case{"stopped", "Stop"}, Case{"rewound", "Prev"},
+                          Case{"closed", "Close"}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(open("tone.wav"));
+        ASSERT_NO_FATAL_FAILURE(record());
+        ASSERT_TRUE(device->Command(QStringLiteral("Play")));
+        QByteArray heard = listen(0.1);
+        EXPECT_EQ(testsupport::ownSoundServerStreams(), 1) << "no stream while the sound plays";
+        if (c.command) {
+            heard += listen(0.1);
+            ASSERT_TRUE(device->Command(QString::fromLatin1(c.command)));
+        } else {
+            while (device->Mode() == mci::ModePlay)
+                heard += listen(0.01);
+        }
+        heard += listen(0.3);
+        EXPECT_EQ(streamsSettled(), 0) << "a stream was left on the server";
+        if (!c.command) {
+            EXPECT_NEAR(loudSeconds(heard), 0.5, 0.03) << "the sound was not heard whole";
+        }
+    }
+}
+
+// The server restarted again and again while sounds play and start: no device uses a stream
+// that died with it, nothing is left behind, and after the last restart a sound is heard.
+TEST_F(RealWaveDevice, RestartsOfTheServerDuringSoundsDoNoHarm) {
+    dir.write("long.wav", tone16(2.0, 22050));
+    dir.write("short.wav", tone8(0.2, 11025));
+    std::vector<std::unique_ptr<WaveDevice>> devices;
+    for (const char* name : {"MMControl1", "MMControl2", "MM_No"}) {
+        devices.push_back(WaveDevice::createReal(QString::fromLatin1(name)));
+        devices.back()->FileName = dir.file(devices.size() == 1 ? "long.wav" : "short.wav");
+        ASSERT_TRUE(devices.back()->Command(QStringLiteral("Open")));
+    }
+    auto playAll = [&] {
+        for (auto& d : devices) {
+            d->Command(QStringLiteral("Prev"));
+            d->Command(QStringLiteral("Play"));
+        }
+    };
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        playAll();
+        waitYielding(0.1 + 0.1 * round);
+        ASSERT_TRUE(testsupport::stopOwnSoundServer());
+        for (int k = 0; k < 3; ++k) {
+            playAll();
+            waitYielding(0.05);
+        }
+        ASSERT_TRUE(testsupport::restartOwnSoundServer());
+        for (int k = 0; k < 5; ++k) {
+            playAll();
+            waitYielding(0.02 * k);
+        }
+        devices[1]->Command(QStringLiteral("Stop"));
+        devices[2]->Command(QStringLiteral("Close"));
+        devices[2]->Command(QStringLiteral("Open"));
+    }
+    waitYielding(0.5);
+    devices.clear();
+    ASSERT_NO_FATAL_FAILURE(open("long.wav"));
+    ASSERT_NO_FATAL_FAILURE(record());
+    EXPECT_GT(playHeard(), 4000);
+    device->Command(QStringLiteral("Close"));
+    EXPECT_EQ(streamsSettled(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sndfile.h>
@@ -68,6 +69,28 @@ QByteArray withFactFrames(QByteArray wav, quint32 frames) {
         at += 8 + qsizetype(size) + qsizetype(size & 1);
     }
     return wav;
+}
+
+LoudRange loudRange(const QByteArray& s16, int threshold) {
+    const auto* s = reinterpret_cast<const int16_t*>(s16.constData());
+    const qsizetype n = s16.size() / 2;
+    qsizetype first = 0;
+    while (first < n && std::abs(int(s[first])) < threshold)
+        ++first;
+    if (first == n)
+        return {};
+    qsizetype last = n - 1;
+    while (last > first && std::abs(int(s[last])) < threshold)
+        --last;
+    return {first, last};
+}
+
+int peakOf(const QByteArray& s16) {
+    const auto* s = reinterpret_cast<const int16_t*>(s16.constData());
+    int peak = 0;
+    for (qsizetype i = 0; i < s16.size() / 2; ++i)
+        peak = std::max(peak, std::abs(int(s[i])));
+    return peak;
 }
 
 }  // namespace testsupport

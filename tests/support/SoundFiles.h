@@ -25,6 +25,15 @@ QByteArray encodeWav(int subformat, int channels, int rate, const std::vector<fl
 // A short silent 16-bit PCM file, for installations whose sounds a test does not listen to.
 QByteArray silentWav();
 
+// Where a sound is loud in 16-bit samples (a file's, or a recording's): the index of the first
+// sample at or above the threshold and of the last one; first is -1 when none is.
+struct LoudRange {
+    qsizetype first = -1, last = -1;
+};
+LoudRange loudRange(const QByteArray& s16, int threshold);
+// The largest magnitude among 16-bit samples.
+int peakOf(const QByteArray& s16);
+
 // The file with its "fact" chunk (the sample count compressed encodings carry) set to frames.
 // Common recorders write the true count there; libsndfile's IMA writer counts whole blocks.
 QByteArray withFactFrames(QByteArray wav, quint32 frames);

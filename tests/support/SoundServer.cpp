@@ -1,15 +1,18 @@
 #include "support/SoundServer.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocalSocket>
-#include <QMediaDevices>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "support/ServerWatch.h"
 #include "support/TestEnv.h"
@@ -31,6 +34,8 @@ struct Server {
     }
     // Empty once it listens; else what went wrong.
     QString start();
+    // Starts the daemon on the socket start() set up; empty once it listens.
+    QString launch();
 };
 
 std::unique_ptr<Server> gServer;
@@ -59,6 +64,16 @@ QString Server::start() {
     env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), file("client.conf"));
     daemon.setProcessEnvironment(env);
     daemon.setProgram(pulseaudio);
+    if (const QString failed = launch(); !failed.isEmpty())
+        return failed;
+
+    qputenv("PULSE_SERVER", ("unix:" + file("native")).toLocal8Bit());
+    qputenv("PULSE_COOKIE", file("cookie").toLocal8Bit());
+    qputenv("PULSE_CLIENTCONFIG", file("client.conf").toLocal8Bit());
+    return {};
+}
+
+QString Server::launch() {
     // It lasts as long as the program: the watch ends it should the program die without
     // stopping it.
     daemon.setArguments({QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
@@ -81,10 +96,6 @@ QString Server::start() {
         20000);
     if (!listens || daemon.state() == QProcess::NotRunning)
         return QStringLiteral("pulseaudio did not come up on %1:\n%2").arg(file("native"), log());
-
-    qputenv("PULSE_SERVER", ("unix:" + file("native")).toLocal8Bit());
-    qputenv("PULSE_COOKIE", file("cookie").toLocal8Bit());
-    qputenv("PULSE_CLIENTCONFIG", file("client.conf").toLocal8Bit());
     return {};
 }
 
@@ -93,6 +104,25 @@ void stopOwnServer() {
     if (gServer)
         gServer->watch.stop(gServer->daemon);
     gServer.reset();
+}
+
+// What pactl (pulseaudio-utils) says to the arguments, asking the test's server; a failure
+// saying why when it cannot be asked.
+::testing::AssertionResult pactl(const QStringList& arguments, QString* said) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+    if (program.isEmpty())
+        return ::testing::AssertionFailure() << "pactl is not installed (Debian: pulseaudio-utils): the test asks "
+                                                "the sound server with it";
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(3000);
+        return ::testing::AssertionFailure() << "pactl " << arguments.join(' ').toStdString()
+                                             << " failed: " << p.readAllStandardError().toStdString();
+    }
+    *said = QString::fromLocal8Bit(p.readAllStandardOutput());
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace
@@ -105,11 +135,99 @@ void stopOwnServer() {
     }();
     if (!failed.isEmpty())
         return ::testing::AssertionFailure() << failed.toStdString();
-    if (QMediaDevices::audioOutputs().isEmpty())
-        return ::testing::AssertionFailure() << "the test's sound server runs, but this process finds no audio "
-                                                "output on it:\n"
+    if (gServer->daemon.state() == QProcess::NotRunning) {
+        if (const QString again = gServer->launch(); !again.isEmpty())
+            return ::testing::AssertionFailure() << again.toStdString();
+    }
+    QString sinks;
+    if (auto asked = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}, &sinks); !asked)
+        return asked;
+    if (!sinks.contains(kSink))
+        return ::testing::AssertionFailure() << "the test's sound server runs, but has no sink " << kSink.toStdString()
+                                             << ":\n"
                                              << gServer->log().toStdString();
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult stopOwnSoundServer() {
+    if (!gServer)
+        return ::testing::AssertionFailure() << "the test's sound server was never started";
+    gServer->watch.stop(gServer->daemon);
+    if (gServer->daemon.state() != QProcess::NotRunning)
+        return ::testing::AssertionFailure() << "the test's sound server does not stop";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult restartOwnSoundServer() {
+    if (!gServer)
+        return ::testing::AssertionFailure() << "the test's sound server was never started";
+    if (gServer->daemon.state() != QProcess::NotRunning)
+        return ::testing::AssertionFailure() << "the test's sound server still runs";
+    if (const QString failed = gServer->launch(); !failed.isEmpty())
+        return ::testing::AssertionFailure() << failed.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+struct HeldSoundServer::Watch {
+    pid_t pid = 0;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool done = false;
+    std::thread thread;
+};
+
+namespace {
+
+// Whether the process has stopped: the state in /proc/<pid>/stat, after the name in brackets.
+bool hasStopped(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line[close + 2] == 'T';
+}
+
+}  // namespace
+
+HeldSoundServer::HeldSoundServer(double atMost) : watch_(std::make_unique<Watch>()) {
+    if (!gServer || gServer->daemon.state() != QProcess::Running) {
+        ADD_FAILURE() << "no sound server of the test's own runs to be held";
+        return;
+    }
+    watch_->pid = pid_t(gServer->daemon.processId());
+    ::kill(watch_->pid, SIGSTOP);
+    // The signal takes effect soon, not at once.
+    for (int i = 0; i < 200 && !hasStopped(watch_->pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(hasStopped(watch_->pid)) << "the sound server did not stop on SIGSTOP";
+    Watch* w = watch_.get();
+    w->thread = std::thread([w, atMost] {
+        std::unique_lock lock(w->mutex);
+        w->released.wait_for(lock, std::chrono::duration<double>(atMost), [w] { return w->done; });
+        ::kill(w->pid, SIGCONT);
+    });
+}
+
+HeldSoundServer::~HeldSoundServer() {
+    if (watch_->thread.joinable()) {
+        {
+            std::lock_guard lock(watch_->mutex);
+            watch_->done = true;
+        }
+        watch_->released.notify_all();
+        watch_->thread.join();
+    }
+}
+
+int ownSoundServerStreams() {
+    QString inputs;
+    if (auto asked = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}, &inputs);
+        !asked) {
+        ADD_FAILURE() << asked.message();
+        return -1;
+    }
+    return int(inputs.split('\n', Qt::SkipEmptyParts).size());
 }
 
 ::testing::AssertionResult startRecording(QProcess& rec) {
