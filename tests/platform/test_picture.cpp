@@ -59,8 +59,10 @@ void expectThePicture(const Kind& k, const QImage& img) {
     ASSERT_EQ(img.size(), QSize(kWidth, kRows));
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const int index = k.delta && x == 3 ? 0 : colourIndex(x, y, k.bits);
-            const QRgb want = k.bits <= 8 ? paletteColour(index) : directColour(x, y);
+            // Only a picture with a colour table has indexes.
+            const QRgb want = k.bits > 8          ? directColour(x, y)
+                              : k.delta && x == 3 ? paletteColour(0)
+                                                  : paletteColour(colourIndex(x, y, k.bits));
             EXPECT_EQ(img.pixel(x, y) & RGB_MASK, want & RGB_MASK) << "at " << x << "," << y;
         }
 }
