@@ -29,7 +29,8 @@ struct PixelLayout {
     qint64 start = 0;
 };
 
-// Nullopt for headers Qt does not read (it fails such a file itself).
+// Nullopt for headers that promise no picture: an information header of an unknown size, or a
+// width, a height or a depth of 0 or less.
 std::optional<PixelLayout> pixelLayout(const QByteArray& bytes) {
     PixelLayout p;
     const qint64 missing = bytes.size() + 1;
@@ -166,9 +167,11 @@ QImage LoadPicture(const QString& path) {
         return QImage();
     if (!bitmap)
         return img;
+    // Headers we cannot follow: Qt may still make a picture of them, from parts of the file
+    // that hold no pixels and with rows of whatever lay in memory. No picture instead.
     const std::optional<PixelLayout> layout = pixelLayout(bytes);
     if (!layout)
-        return img;
+        return QImage();
     if (layout->compression == kRle8 || layout->compression == kRle4)
         return runLengthPicture(bytes, *layout, img.colorTable());
     // A picture not read whole is a failed load, not a picture with a part missing.

@@ -26,6 +26,10 @@ TEST(LoadPicture, ABitmapUnderAnyExtensionEmptyPathAndGarbage) {
     EXPECT_TRUE(LoadPicture(QString()).isNull());
     EXPECT_TRUE(LoadPicture(dir.file(QStringLiteral("BAD.BMP"))).isNull());
     EXPECT_TRUE(LoadPicture(dir.file(QStringLiteral("MISSING.BMP"))).isNull());
+    // A header of no size a bitmap has: Qt still makes a picture of 4 by 28928 pixels of it,
+    // from bytes that hold none, its rows as memory left them.
+    dir.write(QStringLiteral("ODD.BMP"), QByteArray::fromBase64("Qk1SAAsFAwUCAgQCR0lGODdhBAAAcQEAAQAAAAAAAAAAAAABAAAAAAAAAAAAjEEHAAsFAyUAAg=="));
+    EXPECT_TRUE(LoadPicture(dir.file(QStringLiteral("ODD.BMP"))).isNull());
 }
 
 namespace {
