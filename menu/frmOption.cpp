@@ -75,7 +75,15 @@ frmOption::frmOption(QWidget* parent) : ChildForm(QStringLiteral("frmOption"), p
 }
 
 void frmOption::Form_Load() {
-    activity_.emplace([] { gActivityLog += QStringLiteral("   Teacher options") + gCrLf; });
+    // A changed password is stored as the screen closes: also where the display has gone and the
+    // session is written before any window is touched.
+    activity_.emplace([] {
+        if (gNewPassword != gOldPassword) {
+            GlobalSettings.Password.setText(ScramblePassword(lang::Trim(gNewPassword), 8));
+            SaveGlobalSettings(1);
+        }
+        gActivityLog += QStringLiteral("   Teacher options") + gCrLf;
+    });
     mouse::setPointer(mouse::Default);
     LayoutOptions();
     gOldPassword = lang::Trim(CurrentPassword());
@@ -145,13 +153,9 @@ void frmOption::cmdUsers_Click() {
 void frmOption::Form_Unload(int& cancel) {
     (void)cancel;
     mouse::setPointer(mouse::Hourglass);
-    if (gNewPassword != gOldPassword) {
-        GlobalSettings.Password.setText(ScramblePassword(lang::Trim(gNewPassword), 8));
-        SaveGlobalSettings(1);
-    }
-    mouse::setPointer(mouse::Default);
     if (activity_)
         activity_->end();
+    mouse::setPointer(mouse::Default);
 }
 
 // ---- menus ----

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "TeacherFixture.h"
+#include "core/Session.h"
 #include "core/Password.h"
 #include "core/frmPass.h"
 #include "menu/frmLog.h"
@@ -164,6 +165,24 @@ TEST_F(TeacherTest, ExitStillStoresThePasswordAndLogsTheVisitWithTheSession) {
     const QString log = QString::fromLatin1(dir.read(QStringLiteral("LOG.DAT")));
     EXPECT_TRUE(log.contains(QStringLiteral("Log for Teacher"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("   Teacher options\r\n"))) << log.toStdString();
+}
+
+// The display has gone with the screen open and a new password chosen: the password is stored
+// with the session, before any window is touched.
+TEST_F(TeacherTest, ALostDisplayStillStoresThePasswordWithTheSession) {
+    GlobalSettings.TrackingOn = 1;
+    gUserName = QStringLiteral("Teacher");
+    frmOption* o = openOptions();
+    ASSERT_NE(o, nullptr);
+    PasswordTyping typing("NEWPW");
+    click(o->cmdPass);
+    settle();
+    WriteSessionBeforeWindows();
+    EXPECT_EQ(ClearPassword(storedGlobal().Password), QStringLiteral("NEWPW"));
+    const QString log = QString::fromLatin1(dir.read(QStringLiteral("LOG.DAT")));
+    EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("Log for Teacher\r\n\r\n[^\r]*Session time: 0 minutes\\."
+                                                               "\r\n   Teacher options\r\n"))))
+        << log.toStdString();
 }
 
 TEST_F(TeacherTest, TheScreensItOpensComeBackToIt) {
