@@ -149,7 +149,8 @@ TEST_F(WithoutAWindowManager, SaveAsRefusedOverAStoryLeavesTheKeysWithTheBook) {
     EXPECT_TRUE(x.waitForFocus(QStringLiteral("Kestrow Writing"))) << x.focusTitle().toStdString();
     x.press(Qt::Key_F, Qt::AltModifier);
     x.press(Qt::Key_M);
-    EXPECT_TRUE(answers(QStringLiteral("show\tfrmMenu\t")));
+    // The book window goes back to the menu: the menu's start-up line is in the journal already.
+    EXPECT_TRUE(answers(QStringLiteral("unload\tfrmBook")));
     EXPECT_EQ(inst.dir.read(QStringLiteral("TEXT/MINE.TXT")), QByteArray("\"Pip@s story\"\r\n"));
 }
 
