@@ -59,7 +59,7 @@ std::optional<PixelLayout> pixelLayout(const QByteArray& bytes) {
     p.rows = std::llabs(height);
     p.topDown = height < 0;
     if (p.width <= 0 || p.rows <= 0 || p.bits <= 0)
-        return std::nullopt;  // Qt fails these too
+        return std::nullopt;
 
     // The pixels start where the file header says, but Qt never goes back for them: an offset
     // that points into the headers or the colour table (or is negative) means straight after.

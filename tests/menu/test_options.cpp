@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "TeacherFixture.h"
-#include "core/Session.h"
 #include "core/Password.h"
+#include "core/Session.h"
 #include "core/frmPass.h"
 #include "menu/frmLog.h"
 #include "menu/frmSettings.h"
@@ -146,15 +146,30 @@ TEST_F(TeacherTest, AfterTheBlankPasswordNobodyIsAsked) {
     EXPECT_NE(shownOptions(), nullptr);
 }
 
-TEST_F(TeacherTest, ExitStillStoresThePasswordAndLogsTheVisitWithTheSession) {
-    GlobalSettings.TrackingOn = 1;
-    gUserName = QStringLiteral("Teacher");
+namespace {
+
+// The teacher's options screen open with tracking on, and NEWPW chosen as the new password.
+class NewPasswordTest : public TeacherTest {
+protected:
+    frmOption* optionsWithNewPassword() {
+        GlobalSettings.TrackingOn = 1;
+        gUserName = QStringLiteral("Teacher");
+        frmOption* o = openOptions();
+        if (!o)
+            return nullptr;
+        PasswordTyping typing("NEWPW");
+        click(o->cmdPass);
+        settle();
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST_F(NewPasswordTest, ExitStillStoresThePasswordAndLogsTheVisitWithTheSession) {
     gSessionText = QStringLiteral("9:00 am, 10 December 2026.  ");
-    frmOption* o = openOptions();
+    frmOption* o = optionsWithNewPassword();
     ASSERT_NE(o, nullptr);
-    PasswordTyping typing("NEWPW");
-    click(o->cmdPass);
-    settle();
     try {
         choose(o->mnuExit);
         FAIL() << "the program did not end";
@@ -169,14 +184,8 @@ TEST_F(TeacherTest, ExitStillStoresThePasswordAndLogsTheVisitWithTheSession) {
 
 // The display has gone with the screen open and a new password chosen: the password is stored
 // with the session, before any window is touched.
-TEST_F(TeacherTest, ALostDisplayStillStoresThePasswordWithTheSession) {
-    GlobalSettings.TrackingOn = 1;
-    gUserName = QStringLiteral("Teacher");
-    frmOption* o = openOptions();
-    ASSERT_NE(o, nullptr);
-    PasswordTyping typing("NEWPW");
-    click(o->cmdPass);
-    settle();
+TEST_F(NewPasswordTest, ALostDisplayStillStoresThePasswordWithTheSession) {
+    ASSERT_NE(optionsWithNewPassword(), nullptr);
     WriteSessionBeforeWindows();
     EXPECT_EQ(ClearPassword(storedGlobal().Password), QStringLiteral("NEWPW"));
     const QString log = QString::fromLatin1(dir.read(QStringLiteral("LOG.DAT")));
