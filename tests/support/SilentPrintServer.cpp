@@ -22,6 +22,7 @@
 
 #include "platform/Printer.h"
 #include "support/CupsServer.h"
+#include "support/LocalSocket.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -84,29 +85,6 @@ bool sendAll(int fd, const char* data, ssize_t size) {
     return true;
 }
 
-// The address of a socket path; false when the path is too long for one.
-bool localAddress(const QString& path, sockaddr_un& addr) {
-    addr = {};
-    addr.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    if (size_t(name.size()) >= sizeof(addr.sun_path))
-        return false;
-    memcpy(addr.sun_path, name.constData(), size_t(name.size()));
-    return true;
-}
-
-int connectTo(const QString& path) {
-    sockaddr_un addr;
-    if (!localAddress(path, addr))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 }  // namespace
 
 SilentPrintServer::SilentPrintServer(Kind kind) : dir_(serverDirPattern(QStringLiteral("silent"))) {
@@ -127,11 +105,10 @@ void SilentPrintServer::listen(Kind kind) {
     if (kind == LocalSocket) {
         // A short path: a socket's name holds at most 107 bytes.
         const QString path = dir_.path() + QStringLiteral("/s");
-        sockaddr_un addr;
-        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (listener_ < 0 || !localAddress(path, addr) ||
-            ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
-            ADD_FAILURE() << "cannot bind a socket at " << path.toStdString() << ": " << strerror(errno);
+        QString failed;
+        listener_ = listenAt(path, failed);
+        if (listener_ < 0) {
+            ADD_FAILURE() << failed.toStdString();
             return;
         }
         address_ = path;
@@ -147,10 +124,10 @@ void SilentPrintServer::listen(Kind kind) {
             return;
         }
         address_ = QStringLiteral("127.0.0.1:%1").arg(ntohs(addr.sin_port));
-    }
-    if (::listen(listener_, 64) != 0) {
-        ADD_FAILURE() << "cannot listen on " << address_.toStdString() << ": " << strerror(errno);
-        return;
+        if (::listen(listener_, 64) != 0) {
+            ADD_FAILURE() << "cannot listen on " << address_.toStdString() << ": " << strerror(errno);
+            return;
+        }
     }
     thread_ = std::thread([this] { serve(); });
     pointClientsHere();
