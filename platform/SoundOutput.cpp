@@ -242,7 +242,14 @@ private:
         if (context_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)))
             return;
         dropContext();
-        context_ = pa_context_new(pa_mainloop_get_api(loop_), name_.constData());
+        // Without shared memory the server sets up no shared ring buffer for the connection:
+        // libpulse spins for good, on this thread, when a connection dies while it switches to
+        // one (a server that goes away just as it has answered a new connection).
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, name_.constData());
+        pa_proplist_sets(properties, PA_PROP_CONTEXT_FORCE_DISABLE_SHM, "yes");
+        context_ = pa_context_new_with_proplist(pa_mainloop_get_api(loop_), nullptr, properties);
+        pa_proplist_free(properties);
         if (!context_)
             return;
         pa_context_set_state_callback(
@@ -296,14 +303,14 @@ private:
     }
 
     void openStream(Playback& p) {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(p.sound.rate), uint8_t(p.sound.channels)};
-        if (!pa_sample_spec_valid(&spec)) {
+        const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(p.sound.rate), uint8_t(p.sound.channels)};
+        if (!pa_sample_spec_valid(&format)) {
             std::fprintf(stderr, "%s: the sound server cannot play %d Hz, %d channel(s); silent\n",
                          program_invocation_short_name, p.sound.rate, p.sound.channels);
             finish(p);
             return;
         }
-        p.stream = pa_stream_new(context_, "sound", &spec, nullptr);
+        p.stream = pa_stream_new(context_, "sound", &format, nullptr);
         if (!p.stream) {
             finish(p);
             return;
@@ -320,7 +327,7 @@ private:
             &p);
         pa_buffer_attr buffer;
         buffer.maxlength = uint32_t(-1);
-        buffer.tlength = uint32_t(pa_usec_to_bytes(kBufferUsec, &spec));
+        buffer.tlength = uint32_t(pa_usec_to_bytes(kBufferUsec, &format));
         buffer.prebuf = uint32_t(-1);
         buffer.minreq = uint32_t(-1);
         buffer.fragsize = uint32_t(-1);

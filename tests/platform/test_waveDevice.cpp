@@ -16,6 +16,7 @@
 #include "support/FakeClock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SoundFiles.h"
+#include "support/SoundRelay.h"
 #include "support/SoundServer.h"
 #include "support/TestEnv.h"
 
@@ -525,6 +526,22 @@ TEST_F(RealWaveDevice, AHungServerHoldsNeitherPlayNorTheProgram) {
     }
 }
 
+// A server that goes away just as it has set up a new connection (stopped or restarted as a
+// sound comes) leaves the sound silent on the clock, and the next sound is heard.
+TEST_F(RealWaveDevice, AServerThatGoesAwayAsItSetsUpTheConnectionLeavesTheNextSoundHeard) {
+    dir.write("tone.wav", tone16(0.6, 22050));
+    testsupport::SoundRelay relay;
+    ASSERT_TRUE(relay.failed().isEmpty()) << relay.failed().toStdString();
+    ASSERT_NO_FATAL_FAILURE(open("tone.wav"));
+    expectModeFollowsLength(playAndWatch(), 0.6);
+    ASSERT_TRUE(relay.cut()) << "the relay did not end the connection";
+
+    ASSERT_NO_FATAL_FAILURE(record());
+    EXPECT_GT(playHeard(), 4000) << "the next sound is not heard";
+    waitYielding(1.0, [&] { return device->Mode() != mci::ModePlay; });
+    EXPECT_EQ(streamsSettled(), 0);
+}
+
 // Once a sound has ended, by itself or by a command, its stream is gone from the server, so
 // that the output can sleep while a page stays open. A sound that plays out is heard whole first.
 TEST_F(RealWaveDevice, NoStreamIsLeftOnTheServerOnceASoundHasEnded) {
@@ -533,8 +550,8 @@ TEST_F(RealWaveDevice, NoStreamIsLeftOnTheServerOnceASoundHasEnded) {
         const char* name;
         const char* command;  // sent 0.2 s into the sound; none: it plays out
     };
-    for (const Case& c : {Case{"played out", nullptr}, Case{"stopped", "Stop"}, Case{"rewound", "Prev"},
-                          Case{"closed", "Close"}}) {
+    for (const Case& c :
+         {Case{"played out", nullptr}, Case{"stopped", "Stop"}, Case{"rewound", "Prev"}, Case{"closed", "Close"}}) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(open("tone.wav"));
         ASSERT_NO_FATAL_FAILURE(record());
