@@ -190,7 +190,8 @@ void SoundRelay::run() {
             watched.push_back({link->server, POLLIN, 0});
             if (link->stage == Link::ClientHeard) {
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(link->end - Clock::now());
-                timeout = int(std::max<long long>(0, left.count()));
+                const int ms = int(std::max<long long>(0, left.count()));
+                timeout = timeout < 0 ? ms : std::min(timeout, ms);
             }
         }
         if (::poll(watched.data(), watched.size(), timeout) < 0 && errno != EINTR)
